@@ -1,0 +1,31 @@
+# Test executables: one CTest test per executable. Each run writes a GoogleTest
+# XML report into test-results/, which `./dev test` sums into its summary line.
+# Cross builds run the executables under Wine (CMAKE_CROSSCOMPILING_EMULATOR).
+set(DEZOR_TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
+file(MAKE_DIRECTORY ${DEZOR_TEST_RESULTS})
+
+if(WIN32)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(Dezor::gtest_main ALIAS gtest_main)
+  add_library(Dezor::gmock ALIAS gmock)
+else()
+  find_package(GTest REQUIRED)
+  add_library(Dezor::gtest_main ALIAS GTest::gtest_main)
+  add_library(Dezor::gmock ALIAS GTest::gmock)
+endif()
+
+function(dezor_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Dezor::gmock Dezor::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  dezor_target_defaults(${name})
+  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${DEZOR_TEST_RESULTS}/${name}.xml)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,141 @@
+#pragma once
+// The whole state of one user session: identity, server addresses, discovery
+// values, catalogues, connection, route and DNS state, and the setting mirrors.
+// Exactly one Session exists per process; it is owned by the application object
+// and only the main thread reads or writes it. Components receive it by
+// reference; nothing else in the client holds mutable process-wide state.
+//
+// Conventions: an empty text means "not set"; byte flags hold 0 or 1; many
+// option values are the texts "2" (on, yes) and "1" (off, no) and are compared
+// literally.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "core/netconfig/RouteRecord.h"
+#include "core/text/Text.h"
+
+namespace dezor {
+
+class IniDocument;  // in-memory INI document of the line and route catalogues
+
+// Identifies a row of the line tree.
+using LineNodeId = std::uint32_t;
+
+using ByteFlag = std::uint8_t;
+
+struct Session {
+  // --- Identity and credentials (set by the login exchange) ---
+  ByteFlag LoggedIn = 0;
+  Text UserName;
+  Text UserPassword;
+  Text UserDigest;       // 32 hex digits
+  Text PasswordDigest;   // 32 hex digits
+  Text ListViewToken;    // 8 hex digits, sent as "viewstr"
+  Text CheckDigestA;     // derived by the main window's set-up step
+  Text CheckDigestB;
+  Text AccountInfoText;  // whole body of the accepted usercheck answer
+
+  // --- Control server and discovery values ---
+  Text ControlServerAddress;   // host:port used for every request
+  Text FallbackServerAddress;  // host:port tried once when a request fails
+  Text UserPeerIp;
+  Text BypassIp;
+  Text ServerVersion;          // "2.2" announces a newer client
+  Text UpdateMode;             // "3" forces the download
+  Text GameModeOffered;        // "2": route lists and the game tab
+  Text UpdateUrl;
+  Text IpChangeOffered;        // "2": automatic change and hot key offered
+  Text UpdateChoice;           // "2" once the user chose to download
+  int UpdateReminderCount = 0;
+  int ExpiryReminderCount = 0;
+
+  // --- Web addresses on the control server (formed once after login) ---
+  Text RegisterUrl;
+  Text RechargeUrl;
+  Text PasswordChangeUrl;
+  Text HelpUrl;
+  Text FaqUrl;
+  Text UserNoticeUrl;
+  Text NewsUrl;
+
+  // --- Catalogues: replaced, never merged, on each load ---
+  std::shared_ptr<const IniDocument> LineCatalogue;
+  // Absent unless GameModeOffered is "2"; readers treat absent as empty.
+  std::shared_ptr<const IniDocument> RouteCatalogue;
+
+  // --- User interface state ---
+  int UiLanguage = 0;  // 1 Simplified, 2 English, 3 Traditional; 0 behaves as 1
+  Text MainShowState;  // "2" from the show event until the set-up step ran, then "1"
+  int SavedAreaIndex = 0;
+  std::optional<LineNodeId> CurrentLineNode;
+  std::optional<LineNodeId> SelectedLineNode;
+  Text AppDir;  // program folder with a trailing backslash
+  // The only value read by other threads (the latency workers); a single byte.
+  ByteFlag BatchTestRunning = 0;
+
+  // --- Connection state ---
+  ByteFlag VpnConnected = 0;
+  ByteFlag DialWithAccountPassword = 1;
+  std::int64_t RasConnectionHandle = 0;
+  Text RasEntryInUse;
+  Text RasUserName;
+  Text RasPassword;
+  Text RasClientIp;
+  Text ServerIpInUse;
+  Text LineSchemeCode;
+  Text SessionUniqueId;
+  Text CheckCode;
+  double ConnectStartTime = 0.0;  // date-time as days since 1899-12-30
+  int RedialCount = 0;
+
+  // --- Network configuration state ---
+  ByteFlag GameRoutesAdded = 0;
+  ByteFlag BypassRouteAdded = 0;
+  ByteFlag DefaultRouteRemoved = 0;
+  ByteFlag LineRouteAdded = 0;
+  ByteFlag DnsRoutesAdded = 0;
+  Text LocalDnsServers;
+  Text LocalDnsSource;     // "2" static server value, "3" DHCP-assigned value
+  Text LocalInterfaceKey;
+  Text DnsSwitchState;     // "1" DNS as found, "2" switched
+  Text DnsChoice;          // "1" to "6"
+  Text DnsServers;
+  Text DnsRouteIp1;
+  Text DnsRouteIp2;
+  int HotKeyAtom = 0;
+
+  // --- Setting mirrors ("2" on, "1" off unless noted) ---
+  Text AutoChangeEnabled;
+  Text AutoChangeSeconds;   // seconds as text
+  Text AutoChangeClearsCache;
+  Text HotKeyEnabled;
+  Text HotKeyName;          // "F6".."F12", "HOME" or "END"
+  Text HotKeyClearsCache;
+  Text RedialEnabled;
+  Text RedialSeconds;       // seconds as text
+  Text MinimizeOnConnect;
+  Text StopLocalNetwork;
+
+  // --- Game chooser results ---
+  Text ChosenRouteName;
+  Text ChosenGameName;
+  Text ChosenGameArea;
+  Text ChosenGameServer;
+
+  // --- Route lists of the main window (sized when the main window is created) ---
+  Tmyrouters routerlist;
+  Tmyrouters routerlist2;
+  Tmyrouters routerlistdef;
+  Tmyrouters routerlistdef2;
+  Tmyrouters routerlistip;
+  Tmyrouters routerlistdns;
+  Text routergwdef;
+  Text gwipdef;
+  int ifindexdef = 0;
+
+  // Sizes the six route lists to their fixed number of empty slots.
+  void SizeRouteLists();
+};
+
+}  // namespace dezor
