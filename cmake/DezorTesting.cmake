@@ -3,6 +3,12 @@
 # Cross builds run the executables under Wine (CMAKE_CROSSCOMPILING_EMULATOR).
 set(DEZOR_TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
 file(MAKE_DIRECTORY ${DEZOR_TEST_RESULTS})
+if(WIN32)
+  # The executables run under Wine, where drive Z: is the Linux root.
+  set(DEZOR_TEST_REPORT_PREFIX "Z:${DEZOR_TEST_RESULTS}")
+else()
+  set(DEZOR_TEST_REPORT_PREFIX "${DEZOR_TEST_RESULTS}")
+endif()
 
 if(WIN32)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
@@ -26,6 +32,6 @@ function(dezor_add_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} Dezor::gmock Dezor::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   dezor_target_defaults(${name})
-  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${DEZOR_TEST_RESULTS}/${name}.xml)
+  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${DEZOR_TEST_REPORT_PREFIX}/${name}.xml)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
