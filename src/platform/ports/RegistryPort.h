@@ -24,12 +24,14 @@ struct RegistryKey {
 };
 
 using RegistryBinary = std::vector<std::uint8_t>;
-// REG_SZ, REG_DWORD or REG_BINARY. Other types read as std::nullopt plus
-// `wrongType`, see RegistryRead.
+// A string (REG_SZ, and REG_EXPAND_SZ read unexpanded), a 32-bit integer
+// (REG_DWORD) or bytes (REG_BINARY). Any other type, or a REG_DWORD whose size is
+// not 4 bytes, reads as `unsupportedType`, see RegistryRead.
 using RegistryValue = std::variant<Text, std::uint32_t, RegistryBinary>;
 
 struct RegistryRead {
-  bool keyOpened = false;      // false: the key does not exist or cannot be opened
+  // false: the key does not exist or cannot be opened, or the value cannot be read
+  bool keyOpened = false;
   std::optional<RegistryValue> value;  // empty when the value does not exist
   bool unsupportedType = false;        // the value exists with a type not in RegistryValue
 };
@@ -43,6 +45,7 @@ class RegistryPort {
   virtual RegistryRead ReadValue(const RegistryKey& key, TextView name) = 0;
   // Writes into an existing key; false when the key is missing or the write fails.
   virtual bool WriteValue(const RegistryKey& key, TextView name, const RegistryValue& value) = 0;
+  // True when the value existed and was deleted.
   virtual bool DeleteValue(const RegistryKey& key, TextView name) = 0;
 };
 
