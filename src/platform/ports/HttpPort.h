@@ -24,8 +24,9 @@ struct HttpRequest {
 };
 
 enum class HttpOutcome {
-  Ok,            // a response with a status below 400 arrived whole
-  HttpError,     // the server answered with a status of 400 or more
+  Ok,            // a response with a status below 400 arrived whole (also a 3xx
+                 // redirect that the request did not ask to follow)
+  HttpError,     // the server answered with a status of 400 or more; no body kept
   Timeout,       // no (complete) answer within the read time-out
   ConnectFailed, // refused, unreachable, name not resolved
   TooLarge,      // the body exceeded kMaxHttpBodyBytes

@@ -1,0 +1,65 @@
+#include "platform/native/CodePageDecoder.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace dezor::native {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Owns one iconv conversion descriptor.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (valid()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+void AppendUtf16Le(Text& out, const char* data, std::size_t bytes) {
+  for (std::size_t i = 0; i + 1 < bytes; i += 2) {
+    out.push_back(static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
+                                        (static_cast<unsigned char>(data[i + 1]) << 8)));
+  }
+}
+
+}  // namespace
+
+Text DecodeCodePage(std::string_view bytes, const std::string& codePage) {
+  Converter converter("UTF-16LE", codePage.c_str());
+  if (!converter.valid()) return BytesToText(bytes);
+
+  Text out;
+  out.reserve(bytes.size());
+  char* in = const_cast<char*>(bytes.data());  // iconv does not write through it
+  std::size_t inLeft = bytes.size();
+  char buffer[8192];
+  while (inLeft > 0) {
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t result = iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft);
+    const int error = errno;
+    AppendUtf16Le(out, buffer, sizeof buffer - outLeft);
+    if (result != static_cast<std::size_t>(-1)) break;
+    if (error == E2BIG) continue;
+    out.push_back(kReplacement);
+    if (error == EINVAL) break;  // the last character is incomplete
+    // EILSEQ (or anything else): skip the offending byte and go on.
+    ++in;
+    --inLeft;
+  }
+  return out;
+}
+
+}  // namespace dezor::native

@@ -1,0 +1,38 @@
+#pragma once
+// A scripted HTTP port for model tests. Answers come from a queue (consumed in
+// order, first) or else from a table keyed by the exact request URL; a request
+// that neither covers fails as if the connection were refused. Every request is
+// recorded as it was sent.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ports/HttpPort.h"
+
+namespace dezor::sim {
+
+class ScriptedHttp : public HttpPort {
+ public:
+  // Ready-made answers.
+  static HttpResponse Body(Text body, int status = 200);
+  static HttpResponse Failure(HttpOutcome outcome);  // no body; Ok is not a failure
+  static HttpResponse ErrorStatus(int status);       // an HTTP error status
+
+  // Every request to exactly `url` gets `response` (replacing an earlier script).
+  void AnswerUrl(std::string url, HttpResponse response);
+  // The next request, whatever its URL, gets `response`.
+  void Enqueue(HttpResponse response);
+
+  HttpResponse Send(const HttpRequest& request) override;
+
+  const std::vector<HttpRequest>& Requests() const { return requests_; }
+  std::vector<std::string> RequestedUrls() const;
+
+ private:
+  std::deque<HttpResponse> queue_;
+  std::map<std::string, HttpResponse> byUrl_;
+  std::vector<HttpRequest> requests_;
+};
+
+}  // namespace dezor::sim
