@@ -52,6 +52,7 @@ TEST(ChineseConverterTest, TableConvertsKnownCharacterPairs) {
   const Pair pairs[] = {
       {u"体", u"體"}, {u"国", u"國"}, {u"发", u"發"}, {u"线", u"線"}, {u"后", u"後"},
       {u"这", u"這"}, {u"个", u"個"}, {u"么", u"麼"}, {u"连", u"連"}, {u"测", u"測"},
+      {u"剩余天数", u"剩餘天數"},  // 余 also lists itself, yet account texts need 餘
   };
   for (const auto& p : pairs) {
     EXPECT_EQ(ChineseConverter::TableToTraditional(p.simplified), p.traditional)

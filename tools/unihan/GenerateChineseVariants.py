@@ -28,6 +28,8 @@ Rules:
     which case it keeps no entry and stays as it is. U+4F53 thus becomes U+9AD4 and
     U+51FA stays.
   - A character whose only variant is itself keeps no entry.
+  - FORCED_TRADITIONAL lists the few characters where the weighing keeps the wrong form
+    for the texts the service shows (U+4F59 in "remaining days" and "balance" is U+9918).
 """
 import bz2
 import os
@@ -37,6 +39,7 @@ import sys
 DEFAULT_FOLDER = "/usr/share/unicode"
 CODE_POINT = re.compile(r"U\+([0-9A-F]{4,6})")
 MISSING_FREQUENCY = 6
+FORCED_TRADITIONAL = {0x4F59: 0x9918}
 
 
 def is_bmp_character(cp):
@@ -93,6 +96,7 @@ def build_tables(folder):
         target = choose_traditional(cp, (others, listed), frequency, big5)
         if target is not None:
             to_traditional[cp] = target
+    to_traditional.update(FORCED_TRADITIONAL)
     to_simplified = {cp: others[0] for cp, (others, _) in variants["kSimplifiedVariant"].items()}
     return version, to_traditional, to_simplified
 
