@@ -8,8 +8,8 @@
 namespace dezor {
 
 struct AdapterFacts {
-  Text firstGateway;  // first gateway address as the IP Helper lists it ("" when none)
-  Text macAddress;    // hardware address as the IP Helper wrapper formats it
+  Text firstGateway;  // first gateway address as IP Helper lists it, dotted decimal
+  Text macAddress;    // hardware address, "00-1A-2B-3C-4D-5E" (FormatMacAddress)
 };
 
 class SystemFactsPort {
@@ -17,11 +17,16 @@ class SystemFactsPort {
   virtual ~SystemFactsPort() = default;
   // First IPv4 address of a host name in dotted decimal, std::nullopt when none.
   virtual std::optional<Text> ResolveHostIPv4(TextView hostName) = 0;
+  // True on 64-bit Windows, whether this process is 64-bit or runs under WOW64.
   virtual bool IsWindows64() = 0;
+  // The computer's NetBIOS name (at most 15 characters); empty on failure.
   virtual Text ComputerNameText() = 0;
+  // SID of the user the main thread runs as, "S-1-5-21-...", empty on failure.
   virtual Text CurrentUserSid() = 0;
-  // Next hop of the first row of the IPv4 route table; empty when the table is empty.
+  // Next hop of the first row of the IPv4 route table sorted by destination,
+  // which is the default route when there is one; empty when the table is empty.
   virtual Text FirstRouteNextHop() = 0;
+  // Network adapters in the order the system lists them.
   virtual std::vector<AdapterFacts> Adapters() = 0;
 };
 
