@@ -1,0 +1,112 @@
+// Discovery and login through WinHTTP against the reference control server,
+// which `./dev test` starts natively before the Wine runs and announces in
+// DEZOR_REFSERVER_PORTS ("primary,fallback"). The GBK answers are decoded
+// through the ANSI code page of the Chinese Windows that Wine plays.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "core/l10n/ChineseConverter.h"
+#include "core/l10n/Localizer.h"
+#include "core/protocol/LoginExchange.h"
+#include "core/protocol/ServiceDiscovery.h"
+#include "core/protocol/ServiceProfile.h"
+#include "core/settings/SettingsStore.h"
+#include "platform/sim/SimDataProtection.h"
+#include "platform/sim/SimRegistry.h"
+#include "platform/win32/WinHttpClient.h"
+
+namespace dezor {
+namespace {
+
+struct DiscoveryPorts {
+  std::uint16_t primary = 0;
+  std::uint16_t fallback = 0;
+};
+
+std::optional<DiscoveryPorts> RefServerPorts() {
+  const char* value = std::getenv("DEZOR_REFSERVER_PORTS");
+  if (value == nullptr) return std::nullopt;
+  const std::string text = value;
+  const auto comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  DiscoveryPorts ports;
+  ports.primary = static_cast<std::uint16_t>(std::atoi(text.substr(0, comma).c_str()));
+  ports.fallback = static_cast<std::uint16_t>(std::atoi(text.substr(comma + 1).c_str()));
+  if (ports.primary == 0 || ports.fallback == 0) return std::nullopt;
+  return ports;
+}
+
+class RefServerExchangesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto ports = RefServerPorts();
+    if (!ports) GTEST_SKIP() << "DEZOR_REFSERVER_PORTS is not set: run through ./dev test";
+    profile_.PrimaryDiscoveryHost = u"127.0.0.1";
+    profile_.PrimaryDiscoveryPort = ports->primary;
+    profile_.FallbackDiscoveryHost = u"127.0.0.1";
+    profile_.FallbackDiscoveryPort = ports->fallback;
+  }
+
+  UsercheckResult Login(int uiLanguage, TextView user, TextView password) {
+    session_ = Session();
+    session_.UiLanguage = uiLanguage;
+    const LoginForm form{Text(user), Text(password)};
+    SetCredentialDigests(session_, profile_, form);
+    EXPECT_TRUE(RunDiscovery(http_, session_, profile_, localizer_).answered);
+    return SendUsercheck(http_, session_, localizer_, store_, form);
+  }
+
+  ServiceProfile profile_;
+  win32::WinHttpClient http_;
+  Session session_;
+  ChineseConverter converter_;
+  Localizer localizer_{session_, converter_};
+  sim::SimRegistry registry_;
+  sim::SimDataProtection protection_{"alice"};
+  SettingsStore store_{registry_, protection_};
+};
+
+TEST_F(RefServerExchangesTest, DiscoveryAnnouncesTheControlServer) {
+  ASSERT_TRUE(RunDiscovery(http_, session_, profile_, localizer_).answered);
+  EXPECT_EQ(session_.GameModeOffered, u"2");
+  EXPECT_EQ(session_.FallbackServerAddress,
+            HostAndPort(u"127.0.0.1", profile_.FallbackDiscoveryPort));
+  EXPECT_EQ(session_.ControlServerAddress.rfind(u"127.0.0.1:", 0), 0u);
+  EXPECT_NE(session_.ControlServerAddress, session_.FallbackServerAddress);
+}
+
+TEST_F(RefServerExchangesTest, AccountStatesInEachLanguage) {
+  ASSERT_EQ(GetACP(), 936u) << "the Wine prefix should run with the Chinese ANSI code page";
+  struct Case {
+    int language;
+    const char16_t* user;
+    const char16_t* password;
+    UsercheckStatus status;
+    Text startOfTextOrMessage;
+  };
+  const Case cases[] = {
+      {1, u"demo", u"demo123", UsercheckStatus::Accepted, u"有效期至"},
+      {2, u"demo", u"demo123", UsercheckStatus::Accepted, u"Valid until "},
+      {3, u"demo", u"demo123", UsercheckStatus::Accepted, u"有效期至"},
+      {1, u"demo", u"wrong", UsercheckStatus::WrongCredentials, u"用户名或密码错误"},
+      {1, u"expired", u"expired123", UsercheckStatus::Expired,
+       u"此帐户已过期，请及时充值后才能使用此功能"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TextToUtf8(c.user) + " language " + std::to_string(c.language));
+    const UsercheckResult result = Login(c.language, c.user, c.password);
+    EXPECT_EQ(result.status, c.status);
+    const Text& shown =
+        c.status == UsercheckStatus::Accepted ? session_.AccountInfoText : result.message;
+    EXPECT_EQ(shown.rfind(c.startOfTextOrMessage, 0), 0u) << TextToUtf8(shown);
+    EXPECT_EQ(session_.LoggedIn, c.status == UsercheckStatus::Accepted ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace dezor
