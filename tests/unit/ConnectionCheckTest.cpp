@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "core/l10n/ChineseConverter.h"
+#include "core/l10n/Localizer.h"
+#include "core/protocol/ConnectionCheck.h"
+#include "core/protocol/ServiceProfile.h"
+#include "core/protocol/StatusReport.h"
+#include "core/session/Session.h"
+#include "platform/sim/ScriptedHttp.h"
+
+namespace dezor {
+namespace {
+
+using sim::ScriptedHttp;
+
+constexpr char kIpcheckUrl[] = "http://10.0.0.1:80/sysadmin/useradmin/ipcheckzelvo21.php";
+
+// The server's encodings of the issued credentials: "vpn_alice" and
+// "sjz_alice" Base64-encoded twice, "aliceDz24" as a dial password.
+constexpr char16_t kVpnAliceTwice[] = u"ZG5CdVgyRnNhV05s";
+constexpr char16_t kSjzAliceTwice[] = u"YzJwNlgyRnNhV05s";
+constexpr char16_t kAliceDz24Credential[] =
+    u"VjJ0a1IxWkdTalpoZWtaWFlUSm9SRnBGV25OV01WcEhZVWM1YW1KR1NubFdNakZIWVcxS1IyTkVRbUZXVjFJ"
+    u"elZsUktTMWRXVmxWU2JHUm9ZVEZ3YjFkV1ZtdFNiVlpZVld0V1ZWVlI";
+
+class ConnectionCheckTest : public ::testing::Test {
+ protected:
+  ConnectionCheckTest() {
+    session_.ControlServerAddress = u"10.0.0.1:80";
+    session_.FallbackServerAddress = u"10.0.0.2:7000";
+    session_.UserName = u"alice";
+    session_.UserPassword = u"secret";
+    session_.LineSchemeCode = u"2";
+    session_.UiLanguage = 2;
+  }
+
+  ConnectionCheckResult Form(ScriptedHttp& http) {
+    return FormDialCredentials(http, session_, profile_, localizer_, u"127.0.0.11");
+  }
+
+  ConnectionCheckResult FormWithReply(TextView reply) {
+    ScriptedHttp http;
+    http.Enqueue(ScriptedHttp::Body(Text(reply)));
+    return Form(http);
+  }
+
+  ServiceProfile profile_;
+  Session session_;
+  ChineseConverter converter_;
+  Localizer localizer_{session_, converter_};
+};
+
+TEST_F(ConnectionCheckTest, SchemeCodesNameTheCredentialsOrAskTheServer) {
+  struct Case {
+    const char16_t* code;
+    bool asks;
+    Text userName;  // when the scheme names it
+  };
+  const Case cases[] = {
+      {u"1", false, u"alice"},
+      {u"3", false, u"davuravav03\\alice"},
+      {u"4", false, u"davuravav04\\alice"},
+      {u"5", false, u"davuravav05\\alice"},
+      {u"6", false, u"davuravav06\\alice"},
+      {u"7", false, u"davuravav07\\alice"},
+      {u"2", true, u""},
+      {u"", true, u""},
+      {u"0", true, u""},
+      {u"8", true, u""},
+      {u"13", true, u""},
+      {u" 1", true, u""},  // compared literally
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TextToUtf8(c.code));
+    session_.LineSchemeCode = c.code;
+    session_.DialWithAccountPassword = 0;
+    session_.RasUserName = u"earlier";
+    ScriptedHttp http;
+    http.Enqueue(ScriptedHttp::Body(profile_.UseAccountReply));
+
+    const ConnectionCheckResult result = Form(http);
+
+    EXPECT_EQ(result.askedServer, c.asks);
+    EXPECT_EQ(http.Requests().size(), c.asks ? 1u : 0u);
+    EXPECT_EQ(result.outcome, ConnectionCheckOutcome::Dial);
+    if (c.asks) continue;
+    EXPECT_EQ(result.credentials, (DialCredentials{c.userName, u"secret", 1}));
+    EXPECT_EQ(session_.RasUserName, c.userName);
+    EXPECT_EQ(session_.RasPassword, u"secret");
+    EXPECT_EQ(session_.DialWithAccountPassword, 1);
+  }
+}
+
+TEST_F(ConnectionCheckTest, RequestCarriesTheFourFieldsInOrderWithTheCheckCode) {
+  session_.UserName = u"demo";
+  session_.UserPassword = u"demo123";
+  const CheckDigests digests = CheckDigestsFor(profile_, UserDigestFor(profile_, u"demo"),
+                                               PasswordDigestFor(profile_, u"demo123"));
+  session_.CheckDigestA = digests.A;
+  session_.CheckDigestB = digests.B;
+  ScriptedHttp http;
+  http.Enqueue(ScriptedHttp::Body(profile_.UseAccountReply));
+
+  FormDialCredentials(http, session_, profile_, localizer_, u"127.0.0.25");
+
+  EXPECT_EQ(session_.CheckCode, u"3401abe964d29abe174dc804f4a6a348");
+  ASSERT_EQ(http.Requests().size(), 1u);
+  const HttpRequest& request = http.Requests()[0];
+  EXPECT_EQ(request.method, HttpMethod::Post);
+  EXPECT_EQ(request.url, kIpcheckUrl);
+  EXPECT_EQ(request.body,
+            "serverip=127.0.0.25&username=demo&Upassword=demo123"
+            "&checkcode=3401abe964d29abe174dc804f4a6a348");
+  EXPECT_EQ(request.readTimeoutMs, 4000u);
+}
+
+TEST_F(ConnectionCheckTest, CheckCodeIsFormedAlsoWhenTheSchemeNeedsNoServer) {
+  session_.CheckDigestA = u"a";
+  session_.CheckDigestB = u"b";
+  session_.LineSchemeCode = u"1";
+  ScriptedHttp http;
+  Form(http);
+  EXPECT_EQ(session_.CheckCode, CheckCodeFor(profile_, {u"a", u"b"}));
+  EXPECT_EQ(session_.CheckCode.size(), 32u);
+}
+
+TEST_F(ConnectionCheckTest, NoReplyIsSentOnceAndNeverToTheFallback) {
+  const HttpResponse failures[] = {
+      ScriptedHttp::Failure(HttpOutcome::Timeout),
+      ScriptedHttp::Failure(HttpOutcome::ConnectFailed),
+      ScriptedHttp::ErrorStatus(500),
+      ScriptedHttp::Body(u""),
+  };
+  for (const HttpResponse& failure : failures) {
+    session_.RasUserName = u"earlier";
+    session_.DialWithAccountPassword = 0;
+    ScriptedHttp http;
+    http.Enqueue(failure);
+    http.AnswerUrl("http://10.0.0.2:7000/sysadmin/useradmin/ipcheckzelvo21.php",
+                   ScriptedHttp::Body(profile_.UseAccountReply));
+
+    const ConnectionCheckResult result = Form(http);
+
+    EXPECT_EQ(result.outcome, ConnectionCheckOutcome::NoReply);
+    EXPECT_EQ(result.statusLabel,
+              u"network quality is poor, please try connecting again or try again later");
+    EXPECT_EQ(http.RequestedUrls(), std::vector<std::string>{kIpcheckUrl});
+    EXPECT_EQ(session_.ControlServerAddress, u"10.0.0.1:80");
+    // Nothing of the earlier connection is overwritten.
+    EXPECT_EQ(session_.RasUserName, u"earlier");
+    EXPECT_EQ(session_.DialWithAccountPassword, 0);
+  }
+}
+
+TEST_F(ConnectionCheckTest, EveryReplyFormGivesItsCredentialsOrNoUserName) {
+  const Text use = profile_.UseAccountReply;
+  const Text issued = profile_.IssuedCredentialSeparator;
+  const Text named = profile_.AccountNameSeparator;
+  struct Case {
+    const char* what;
+    Text reply;
+    ConnectionCheckOutcome outcome;
+    DialCredentials credentials;
+  };
+  const Case cases[] = {
+      {"use the account", use, ConnectionCheckOutcome::Dial, {u"alice", u"secret", 1}},
+      {"issued name and password", kVpnAliceTwice + issued + kAliceDz24Credential,
+       ConnectionCheckOutcome::Dial, {u"vpn_alice", u"aliceDz24", 0}},
+      {"issued name for the account password", u"1" + named + kSjzAliceTwice,
+       ConnectionCheckOutcome::Dial, {u"sjz_alice", u"secret", 1}},
+      {"any leading part", u"lead-7" + named + kSjzAliceTwice, ConnectionCheckOutcome::Dial,
+       {u"sjz_alice", u"secret", 1}},
+      {"issued separator first, then a name reply", issued + u"1" + named + kSjzAliceTwice,
+       ConnectionCheckOutcome::Dial, {u"sjz_alice", u"secret", 1}},
+      {"issued name without password", kVpnAliceTwice + issued,
+       ConnectionCheckOutcome::NoUserName, {u"", u"secret", 1}},
+      {"name without leading part", named + kSjzAliceTwice, ConnectionCheckOutcome::NoUserName,
+       {u"", u"secret", 1}},
+      {"name separator with nothing after it", u"1" + named, ConnectionCheckOutcome::NoUserName,
+       {u"", u"secret", 1}},
+      {"use-account reply and a line break", use + u"\r\n", ConnectionCheckOutcome::NoUserName,
+       {u"", u"secret", 1}},
+      {"use-account reply in capitals", u"4GQUMEY78UUMW15AUW4NNJ4CFR1774Z9",
+       ConnectionCheckOutcome::NoUserName, {u"", u"secret", 1}},
+      {"status word", u"error", ConnectionCheckOutcome::NoUserName, {u"", u"secret", 1}},
+      {"garbage", u"no line information", ConnectionCheckOutcome::NoUserName,
+       {u"", u"secret", 1}},
+      {"both separators only", issued + named, ConnectionCheckOutcome::NoUserName,
+       {u"", u"secret", 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_.DialWithAccountPassword = 1;
+    const ConnectionCheckResult result = FormWithReply(c.reply);
+
+    EXPECT_TRUE(result.askedServer);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.credentials, c.credentials);
+    EXPECT_EQ(session_.RasUserName, c.credentials.userName);
+    EXPECT_EQ(session_.RasPassword, c.credentials.password);
+    EXPECT_EQ(session_.DialWithAccountPassword, c.credentials.DialWithAccountPassword);
+    // Only issued credentials make the connection report its status.
+    EXPECT_EQ(SendsStatusReports(session_), c.credentials.DialWithAccountPassword == 0);
+    EXPECT_EQ(result.message.empty(), c.outcome == ConnectionCheckOutcome::Dial);
+  }
+}
+
+TEST_F(ConnectionCheckTest, FailureTextsFollowTheLanguage) {
+  struct Case {
+    int language;
+    Text noReply;
+    Text noUserName;
+  };
+  const Case cases[] = {
+      {1, u"服务器繁忙或此时网络质量差，请更换线路或稍后再试",
+       u"无法向服务器查询线路信息，请重新尝试连接或稍后再试."},
+      {2, u"network quality is poor, please try connecting again or try again later",
+       u"Unable to query the server line information, please try connecting again or try "
+       u"again later."},
+      {3, u"服務器繁忙或此時網絡質量差，請更換線路或稍後再試",
+       u"無法向服務器查詢線路信息，請重新嘗試連接或稍後再試."},
+  };
+  for (const Case& c : cases) {
+    session_.UiLanguage = c.language;
+    EXPECT_EQ(FormWithReply(u"").statusLabel, c.noReply);
+    EXPECT_EQ(FormWithReply(u"garbage").message, c.noUserName);
+  }
+}
+
+TEST(ConnectionNamesTest, EntryNameAndUniqueIdFollowTheirPatterns) {
+  struct Case {
+    LocalDateTime now;
+    Text entryName;
+  };
+  const Case cases[] = {
+      {{2026, 1, 5, 3, 4, 5, 7}, u"010534507"},
+      {{2026, 12, 31, 23, 59, 59, 999}, u"1231235959999"},
+      {{2027, 10, 9, 0, 0, 0, 0}, u"100900000"},
+      {{2026, 7, 15, 14, 7, 30, 45}, u"071514730" u"45"},
+  };
+  std::mt19937 random(7);
+  for (const Case& c : cases) {
+    EXPECT_EQ(RasEntryNameFor(c.now), c.entryName);
+    const Text id = SessionUniqueIdFor(c.now, random);
+    const Text prefix = Utf8ToText(std::to_string(c.now.year)) + c.entryName;
+    ASSERT_EQ(id.size(), prefix.size() + 8);
+    EXPECT_EQ(id.substr(0, prefix.size()), prefix);
+    for (char16_t digit : id.substr(prefix.size())) {
+      EXPECT_TRUE(digit >= u'0' && digit <= u'9');
+    }
+  }
+}
+
+TEST(ConnectionNamesTest, UniqueIdDigitsAreDrawnAtRandom) {
+  const LocalDateTime now{2026, 12, 15, 9, 30, 0, 120};
+  std::mt19937 random(2026);
+  std::set<Text> ids;
+  for (int i = 0; i < 20; ++i) ids.insert(SessionUniqueIdFor(now, random));
+  EXPECT_EQ(ids.size(), 20u);
+}
+
+}  // namespace
+}  // namespace dezor
