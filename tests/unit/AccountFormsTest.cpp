@@ -229,8 +229,8 @@ TEST_F(AccountFormsTest, FormsThatPassTheChecks) {
     form.*contact = u"x";
     EXPECT_TRUE(CheckRegistrationForm(session_, localizer_, form).Passed());
   }
-  // Surrounding blanks typed the same in both boxes; six characters as a
-  // surrogate pair counts once.
+  // Surrounding blanks typed the same in both boxes pass. A character outside
+  // the basic plane counts once: six characters pass, five do not.
   RegistrationForm blanks = GoodRegistration();
   blanks.Upassword = blanks.Upassword2 = u" 12345\U0001F600 ";
   EXPECT_TRUE(CheckRegistrationForm(session_, localizer_, blanks).Passed());
