@@ -96,6 +96,16 @@ TEST_F(ListDownloadsTest, QueryCarriesTheCurrentTokenAndUserName) {
                                      "?viewstr=ffffffff&&viewuser=%E5%BC%A0%E4%B8%89"});
 }
 
+TEST_F(ListDownloadsTest, UserNameCannotAddQueryFields) {
+  session_.ControlServerAddress = u"10.0.0.2:7000";
+  session_.UserName = u"a&viewstr=0#b c";
+  session_.ListViewToken = u"ffffffff";
+  DownloadLineCatalogue(http_, session_);
+  EXPECT_EQ(http_.RequestedUrls(),
+            std::vector<std::string>{"http://10.0.0.2:7000/sysadmin/useradmin/vpnlistzelvo21.php"
+                                     "?viewstr=ffffffff&&viewuser=a%26viewstr%3D0%23b+c"});
+}
+
 TEST_F(ListDownloadsTest, LineListReplacesTheCatalogueAsAWhole) {
   session_.LineCatalogue = ParseCatalogue(u"[Old]\r\nLine 0 = z, 1%, 1, 1\r\n");
   const std::shared_ptr<const IniDocument> heldByReader = session_.LineCatalogue;

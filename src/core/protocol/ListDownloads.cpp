@@ -5,6 +5,7 @@
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/EndpointVariant.h"
 #include "core/protocol/TextGet.h"
+#include "core/protocol/UrlEncoding.h"
 
 namespace dezor {
 
@@ -24,7 +25,8 @@ Text ListUrl(const Session& session, const char* basePath) {
   url.append(u"?viewstr=");
   url.append(session.ListViewToken);
   url.append(u"&&viewuser=");
-  url.append(session.UserName);
+  // Escaped, so that a name holding "&", "#" or "=" stays one query value.
+  url.append(Utf8ToText(FormUrlEncode(session.UserName)));
   return url;
 }
 
