@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
+#include "core/lines/LineCatalogue.h"
+#include "core/protocol/ListDownloads.h"
 #include "core/protocol/LoginExchange.h"
 #include "core/protocol/ServiceDiscovery.h"
 #include "core/protocol/ServiceProfile.h"
@@ -105,6 +108,41 @@ TEST_F(RefServerExchangesTest, AccountStatesInEachLanguage) {
         c.status == UsercheckStatus::Accepted ? session_.AccountInfoText : result.message;
     EXPECT_EQ(shown.rfind(c.startOfTextOrMessage, 0), 0u) << TextToUtf8(shown);
     EXPECT_EQ(session_.LoggedIn, c.status == UsercheckStatus::Accepted ? 1 : 0);
+  }
+}
+
+TEST_F(RefServerExchangesTest, ListsDownloadInEachLanguage) {
+  struct Case {
+    int language;
+    std::vector<Text> areas;
+    Text firstLine;
+    Text allGames;
+  };
+  const Case cases[] = {
+      {1, {u"华东电信", u"华北联通", u"海外线路", u"测试线路", u"空区域"}, u"上海电信01",
+       u"全部游戏"},
+      {2,
+       {u"East China Telecom", u"North China Unicom", u"Overseas", u"Test lines",
+        u"Empty area"},
+       u"Shanghai Telecom 01", u"global"},
+      {3, {u"華東電信", u"華北聯通", u"海外線路", u"測試線路", u"空區域"}, u"上海電信01",
+       u"全部遊戲"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_EQ(Login(c.language, u"demo", u"demo123").status, UsercheckStatus::Accepted);
+
+    const LoginListsResult result = DownloadListsAfterLogin(http_, session_);
+
+    EXPECT_TRUE(result.lineListReceived);
+    const IniDocument* lines = session_.LineCatalogue.get();
+    EXPECT_EQ(AreaNames(lines), c.areas);
+    const LineListing first = ListAreaLines(lines, c.areas[0], localizer_);
+    ASSERT_FALSE(first.rows.empty());
+    EXPECT_EQ(first.rows[0].ip, u"127.0.0.11");  // the encoded address decodes
+    ASSERT_TRUE(result.routes.routeTypeItems.has_value());
+    ASSERT_FALSE(result.routes.routeTypeItems->empty());
+    EXPECT_EQ(result.routes.routeTypeItems->front(), c.allGames);
   }
 }
 
