@@ -17,6 +17,7 @@
 #include "platform/native/HttplibClient.h"
 #include "platform/sim/SimDataProtection.h"
 #include "platform/sim/SimRegistry.h"
+#include "integration/DemoRefServer.h"
 #include "refserver/RefServer.h"
 
 namespace dezor {
@@ -25,15 +26,9 @@ namespace {
 using refserver::FaultKind;
 using refserver::FaultRule;
 using refserver::RefServer;
-using refserver::RefServerOptions;
 using refserver::RequestRecord;
 
 constexpr char kNetcheck[] = "/sysadmin/useradmin/netcheckzelvo21.php";
-
-std::filesystem::path DemoDataDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
-         "refserver" / "data";
-}
 
 bool StartsWith(TextView text, TextView prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -44,16 +39,8 @@ class AccountExchangesTest : public ::testing::Test {
 
   void StartServer(std::vector<std::pair<std::string, std::string>> settings) {
     if (server_) server_->Stop();
-    RefServerOptions options;
-    options.dataDir = DemoDataDir();
-    options.primaryPort = options.fallbackPort = options.controlPort = 0;
-    options.settings = std::move(settings);
-    server_ = std::make_unique<RefServer>(options);
-    server_->Start();
-    profile_.PrimaryDiscoveryHost = u"127.0.0.1";
-    profile_.PrimaryDiscoveryPort = static_cast<std::uint16_t>(server_->Ports().primary);
-    profile_.FallbackDiscoveryHost = u"127.0.0.1";
-    profile_.FallbackDiscoveryPort = static_cast<std::uint16_t>(server_->Ports().fallback);
+    server_ = test::StartDemoRefServer(std::move(settings));
+    test::PointProfileAt(profile_, *server_);
   }
 
   Text ControlAddress() const { return Utf8ToText(server_->ControlAddress()); }

@@ -17,22 +17,17 @@
 #include "platform/sim/SimDataProtection.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimSystemFacts.h"
+#include "integration/DemoRefServer.h"
 #include "refserver/RefServer.h"
 
 namespace dezor {
 namespace {
 
 using refserver::RefServer;
-using refserver::RefServerOptions;
 using refserver::RequestRecord;
 
 constexpr char kRegisterPathUtf8[] = "/sysadmin/useradmin/user_self_new_savezelvo21.php";
 constexpr char kPasswordPathUtf8[] = "/sysadmin/useradmin/mypass_savezelvo21.php";
-
-std::filesystem::path DemoDataDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
-         "refserver" / "data";
-}
 
 class AccountFormsHttpTest : public ::testing::Test {
  protected:
@@ -41,19 +36,8 @@ class AccountFormsHttpTest : public ::testing::Test {
 
   void StartServer(std::vector<std::pair<std::string, std::string>> settings) {
     if (server_) server_->Stop();
-    RefServerOptions options;
-    options.dataDir = DemoDataDir();
-    options.primaryPort = options.fallbackPort = options.controlPort = 0;
-    options.settings = std::move(settings);
-    server_ = std::make_unique<RefServer>(options);
-    server_->Start();
-    const auto primary = static_cast<std::uint16_t>(server_->Ports().primary);
-    profile_.PrimaryDiscoveryHost = profile_.FallbackDiscoveryHost = u"127.0.0.1";
-    profile_.PrimaryDiscoveryPort = primary;
-    profile_.FallbackDiscoveryPort = static_cast<std::uint16_t>(server_->Ports().fallback);
-    // The account-form host is the service's primary host.
-    profile_.AccountFormHost = u"127.0.0.1";
-    profile_.AccountFormPort = primary;
+    server_ = test::StartDemoRefServer(std::move(settings));
+    test::PointProfileAt(profile_, *server_);
   }
 
   // Discovery and usercheck with a fresh session, as the login button runs them.

@@ -15,6 +15,7 @@
 #include "core/protocol/ServiceProfile.h"
 #include "core/protocol/StatusReport.h"
 #include "platform/native/HttplibClient.h"
+#include "integration/DemoRefServer.h"
 #include "refserver/RefServer.h"
 
 namespace dezor {
@@ -23,13 +24,7 @@ namespace {
 using refserver::FaultKind;
 using refserver::FaultRule;
 using refserver::RefServer;
-using refserver::RefServerOptions;
 using refserver::RequestRecord;
-
-std::filesystem::path DemoDataDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
-         "refserver" / "data";
-}
 
 std::vector<std::pair<std::string, std::string>> FormOf(const RequestRecord& record) {
   std::vector<std::pair<std::string, std::string>> fields;
@@ -40,11 +35,7 @@ std::vector<std::pair<std::string, std::string>> FormOf(const RequestRecord& rec
 class ConnectionExchangesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RefServerOptions options;
-    options.dataDir = DemoDataDir();
-    options.primaryPort = options.fallbackPort = options.controlPort = 0;
-    server_ = std::make_unique<RefServer>(options);
-    server_->Start();
+    server_ = test::StartDemoRefServer();
     LogIn(u"demo", u"demo123");
   }
   void TearDown() override { server_->Stop(); }

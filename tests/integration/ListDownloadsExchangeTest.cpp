@@ -19,6 +19,7 @@
 #include "platform/sim/SimDataProtection.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/VirtualEventLoop.h"
+#include "integration/DemoRefServer.h"
 #include "refserver/RefServer.h"
 
 namespace dezor {
@@ -27,14 +28,8 @@ namespace {
 using refserver::FaultKind;
 using refserver::FaultRule;
 using refserver::RefServer;
-using refserver::RefServerOptions;
 using refserver::RequestRecord;
 using Names = std::vector<Text>;
-
-std::filesystem::path DemoDataDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
-         "refserver" / "data";
-}
 
 // The demo lists as each language variant names them.
 struct LanguageCase {
@@ -67,15 +62,8 @@ const LanguageCase& Languages(std::size_t i) {
 class ListDownloadsExchangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RefServerOptions options;
-    options.dataDir = DemoDataDir();
-    options.primaryPort = options.fallbackPort = options.controlPort = 0;
-    server_ = std::make_unique<RefServer>(options);
-    server_->Start();
-    profile_.PrimaryDiscoveryHost = u"127.0.0.1";
-    profile_.PrimaryDiscoveryPort = static_cast<std::uint16_t>(server_->Ports().primary);
-    profile_.FallbackDiscoveryHost = u"127.0.0.1";
-    profile_.FallbackDiscoveryPort = static_cast<std::uint16_t>(server_->Ports().fallback);
+    server_ = test::StartDemoRefServer();
+    test::PointProfileAt(profile_, *server_);
   }
   void TearDown() override { server_->Stop(); }
 
