@@ -1,0 +1,20 @@
+#pragma once
+// The main window's notification-area icon. Clicks on it reach the main window
+// as events; this port only changes what the icon shows.
+#include "core/protocol/TrayBalloon.h"
+#include "core/text/Text.h"
+
+namespace dezor {
+
+class TrayPort {
+ public:
+  virtual ~TrayPort() = default;
+  // Shows (true) or removes (false) the icon.
+  virtual void SetEnabled(bool enabled) = 0;
+  // The tooltip of the icon.
+  virtual void SetHint(TextView hint) = 0;
+  // An information balloon with a 10-second time-out; ignored while disabled.
+  virtual void ShowBalloon(const TrayBalloon& balloon) = 0;
+};
+
+}  // namespace dezor
