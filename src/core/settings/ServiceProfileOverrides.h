@@ -1,0 +1,39 @@
+#pragma once
+// Machine-wide settings set by an administrator (or by the demo) rather than
+// through the client's dialogs: values of the service profile that replace the
+// built-in ones, and the simulated network mode. They live in the subkey
+// "service" of the machine key, in the same 32-bit view.
+//
+// Every profile value has a lowercase value name ("primarydiscoveryhost",
+// "bannerport", "userdigestsalt", ...; see the table in the .cpp). Texts are
+// REG_SZ; ports are REG_DWORD or decimal REG_SZ. A value that is missing keeps
+// the built-in one; a value that is malformed (an empty text, a control
+// character, a host name with characters no host name has, a port outside
+// 1..65535) is ignored and named in `rejected`, so one typing error cannot
+// point the client at a different address than the one meant.
+#include <vector>
+
+#include "core/protocol/ServiceProfile.h"
+#include "core/settings/SettingsKeys.h"
+#include "platform/ports/RegistryPort.h"
+
+namespace dezor {
+
+// "SOFTWARE\zivezororirovo\service" in the machine key's view.
+RegistryKey ServiceSettingsKey(const SettingsKeys& keys);
+
+inline constexpr TextView kSimulatedNetworkValue = u"simulatednetwork";
+
+struct ServiceProfileRead {
+  ServiceProfile profile;      // built-in values with the valid overrides applied
+  std::vector<Text> rejected;  // value names that were present but malformed
+};
+
+ServiceProfileRead LoadServiceProfile(RegistryPort& registry, const SettingsKeys& keys);
+
+// True when "simulatednetwork" is a REG_DWORD other than 0: the network parts
+// (dialing, routes, services) then act on a simulated machine. Anything else,
+// including a missing key, is the real network.
+bool SimulatedNetworkRequested(RegistryPort& registry, const SettingsKeys& keys);
+
+}  // namespace dezor
