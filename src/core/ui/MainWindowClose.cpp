@@ -1,0 +1,40 @@
+#include "core/ui/MainWindowClose.h"
+
+namespace dezor {
+
+namespace {
+
+MainSelection SelectionOf(const MainWindowState& state) {
+  MainSelection selection;
+  selection.areaIndex = state.AreaTxt2.SelectedIndex();
+  selection.lineIndex = state.IPAddrTxt.SelectedIndex();
+  selection.activePage = state.sPageControl1.activePage;
+  selection.routeTypeIndex = state.routetype.SelectedIndex();
+  selection.gameAreaInfo = state.gameareainfo.text;
+  selection.gameNameInfo = state.gamenameinfo.text;
+  selection.gameClassInfo = state.gameclassinfo.text;
+  return selection;
+}
+
+}  // namespace
+
+void RunMainWindowClose(MainWindowState& state, ClientContext& context) {
+  Session& session = context.session;
+  MainWindowServices& services = context.services;
+  if (session.LoggedIn == 1) context.settings.SaveMainSelection(SelectionOf(state));
+  services.ReleaseHotKey();
+  session.BatchTestRunning = 0;
+  services.RestoreNetworkOnExit();
+  services.HangUpAndRemoveEntry();
+  context.tray.SetEnabled(false);
+  // Without the program folder the names would point into the working folder.
+  if (!session.AppDir.empty()) {
+    context.files.DeleteFileIfExists(session.AppDir + u"delroute.bat");
+    context.files.DeleteFileIfExists(session.AppDir + u"route.bat");
+  }
+  services.FreeRasComponents();
+  context.loop.Terminate();
+  state.exitCode = 0;
+}
+
+}  // namespace dezor

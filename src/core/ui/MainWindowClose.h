@@ -1,0 +1,16 @@
+#pragma once
+// The main window's close step: it undoes what the client changed on the
+// machine and ends the process. It runs whenever the main window closes, also
+// when the login window was left without a login.
+#include "core/ui/ClientContext.h"
+#include "core/ui/MainWindowState.h"
+
+namespace dezor {
+
+// In order: the selection into the machine key (only when logged in), the hot
+// key, the batch test flag, routes and DNS, the RAS connection and entry, the
+// tray icon, the two batch files of the program folder, the RAS components;
+// then the event loop terminates and `state.exitCode` becomes 0.
+void RunMainWindowClose(MainWindowState& state, ClientContext& context);
+
+}  // namespace dezor

@@ -1,0 +1,150 @@
+#include "core/ui/MainWindowModel.h"
+
+#include "core/protocol/AccountCheck.h"
+#include "core/protocol/AccountMessages.h"
+#include "core/protocol/VersionReminder.h"
+#include "core/ui/MainWindowCaptions.h"
+#include "core/ui/MainWindowClose.h"
+#include "core/ui/MainWindowSetup.h"
+#include "core/ui/MessageBoxes.h"
+#include "core/ui/ServicePages.h"
+#include "core/ui/WebAddress.h"
+
+namespace dezor {
+
+namespace {
+
+constexpr TextView kShowPending = u"2";
+constexpr char16_t kEnterKey = 13;
+
+constexpr MessageTexts kCloseWhileConnected{u"VPN正在连接,关闭将断开VPN连接,您确定要关闭吗",
+                                            u"Network is connected, are you sure you want to "
+                                            u"close it?"};
+constexpr MessageTexts kAboutCaption{u"关于", u"About"};
+constexpr MessageTexts kAboutText{u"Dezor v2.1", u"Dezor Network Game Client v2.1"};
+
+}  // namespace
+
+MainWindowModel::MainWindowModel(ClientContext& context)
+    : context_(context), timers_(context.loop, TimerHandlers()) {}
+
+MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {
+  return {{"mainshow", [this] { mainshowTimer(); }},
+          {"vercheck", [this] { vercheckTimer(); }},
+          {"datecheck", [this] { datecheckTimer(); }}};
+}
+
+void MainWindowModel::FormCreate() {
+  state_.caption = context_.title.text;
+  context_.launcher.ShowLoginWindow();
+  context_.services.CreateRasComponents();
+  if (context_.session.LoggedIn == 0) {
+    Close();
+    return;
+  }
+  context_.tray.SetEnabled(true);
+  context_.tray.SetHint(state_.caption);
+  context_.session.SizeRouteLists();
+}
+
+void MainWindowModel::FormShow() {
+  context_.session.MainShowState = Text(kShowPending);
+  timers_["mainshow"].SetEnabled(true);
+}
+
+bool MainWindowModel::FormCloseQuery() {
+  if (context_.session.VpnConnected == 0) return true;
+  if (AskYesNo(context_, kCloseWhileConnected.In(context_.localizer))) return true;
+  state_.minimize.Raise();
+  return false;
+}
+
+void MainWindowModel::FormClose() {
+  if (state_.exitCode) return;  // the process is already ending
+  RunMainWindowClose(state_, context_);
+}
+
+void MainWindowModel::Close() {
+  if (state_.exitCode) return;
+  if (FormCloseQuery()) FormClose();
+}
+
+void MainWindowModel::FormKeyPress(char16_t key) {
+  if (key == kEnterKey) context_.services.btn_connClick();
+}
+
+void MainWindowModel::TrayIconLeftClick() { state_.restore.Raise(); }
+
+void MainWindowModel::mainshowTimer() {
+  RunMainWindowSetup(state_, context_);
+  timers_["mainshow"].SetEnabled(false);
+}
+
+void MainWindowModel::vercheckTimer() {
+  const VersionReminderTick tick = RunVersionReminder(context_.session, context_.localizer);
+  if (tick.stopTimer) timers_["vercheck"].SetEnabled(false);
+  if (tick.balloon) context_.tray.ShowBalloon(*tick.balloon);
+}
+
+void MainWindowModel::datecheckTimer() {
+  const AccountCheckResult result =
+      RunAccountCheck(context_.http, context_.session, context_.localizer);
+  if (result.outcome == AccountCheckOutcome::Disconnect) {
+    context_.services.btn_disconnClick();
+    state_.statuslabel.text = result.statusLabel;
+    ShowWarningBox(context_, result.message);
+  }
+  if (result.balloon) context_.tray.ShowBalloon(*result.balloon);
+}
+
+void MainWindowModel::N11Click() { context_.launcher.ShowRegistrationDialog(); }
+void MainWindowModel::N3Click() { OpenPage(PurchasePageAddress(context_.profile)); }
+void MainWindowModel::N4Click() { context_.launcher.ShowPasswordDialog(); }
+void MainWindowModel::V1Click() { OpenPage(context_.session.HelpUrl); }
+void MainWindowModel::A1Click() { OpenPage(context_.session.FaqUrl); }
+void MainWindowModel::N12Click() { OpenPage(context_.session.UserNoticeUrl); }
+void MainWindowModel::N13Click() { OpenPage(context_.session.NewsUrl); }
+void MainWindowModel::N1Click() { ShowAbout(); }
+void MainWindowModel::N14Click() { context_.services.RefreshLineList(); }
+void MainWindowModel::N15Click() { context_.launcher.ShowSettingsDialog(); }
+void MainWindowModel::N9Click() { state_.restore.Raise(); }
+void MainWindowModel::N5Click() { context_.services.btn_connClick(); }
+void MainWindowModel::N6Click() { context_.services.btn_disconnClick(); }
+void MainWindowModel::N16Click() { context_.launcher.ShowSettingsDialog(); }
+void MainWindowModel::N8Click() { ShowAbout(); }
+
+void MainWindowModel::N7Click() {
+  if (context_.session.VpnConnected == 1) context_.services.btn_disconnClick();
+  Close();
+}
+
+void MainWindowModel::ApplyLanguage(const LanguageApplied& applied) {
+  ApplyCaptions(state_, MainWindowCaptionSlots(), applied.mainWindowCaptions);
+}
+
+void MainWindowModel::ShowAccountStatus(const Text& userLabel, const Text& statusLabel,
+                                        const Text& localIpLabel) {
+  state_.userlabel.text = userLabel;
+  state_.statuslabel.text = statusLabel;
+  state_.localiplabel.text = localIpLabel;
+}
+
+void MainWindowModel::ShowRouteTypes(const RouteCatalogueDownload& routes) {
+  if (routes.routeTypeItems) state_.routetype.items = *routes.routeTypeItems;
+  if (routes.selectFirstRouteType) {
+    state_.routetype.selected =
+        state_.routetype.items.empty() ? std::nullopt : std::optional<int>(0);
+  }
+}
+
+void MainWindowModel::StartVersionReminder() { timers_["vercheck"].SetEnabled(true); }
+
+void MainWindowModel::ShowAbout() {
+  const Localizer& localizer = context_.localizer;
+  context_.prompt.ShowMessage({PromptIcon::None, PromptButtons::Ok, kAboutCaption.In(localizer),
+                               kAboutText.In(localizer)});
+}
+
+void MainWindowModel::OpenPage(TextView address) { OpenWebAddress(context_.shell, address); }
+
+}  // namespace dezor

@@ -1,0 +1,55 @@
+#pragma once
+// What the main window shell asks of the connection, route, DNS, line-list and
+// hot-key parts of the client. The shell calls these at the moments and in the
+// order its create, set-up and close steps fix; the parts behind them are wired
+// in as they are built. NoMainWindowServices does nothing.
+namespace dezor {
+
+class MainWindowServices {
+ public:
+  virtual ~MainWindowServices() = default;
+
+  // --- Create and close steps ---
+  virtual void CreateRasComponents() = 0;
+  virtual void FreeRasComponents() = 0;
+  // Unregisters the IP-change hot key and deletes its global atom.
+  virtual void ReleaseHotKey() = 0;
+  // Removes the installed routes, restores the local default route and DNS.
+  virtual void RestoreNetworkOnExit() = 0;
+  // Hangs up the RAS connection and deletes its phonebook entry.
+  virtual void HangUpAndRemoveEntry() = 0;
+
+  // --- Set-up step ---
+  // Rebuilds the area and line lists from the line catalogue and restores the
+  // saved area and line; false when that failed.
+  virtual bool RebuildAreaLists() = 0;
+  // The fallback when the rebuild failed: the first area and its lines.
+  virtual void SelectFirstArea() = 0;
+  // Lists the current area-bar entry's lines in the line tree.
+  virtual void ListCurrentAreaLines() = 0;
+  // Reads the local interface's DNS servers before any switch.
+  virtual void getlocaldns() = 0;
+
+  // --- Commands ---
+  virtual void btn_connClick() = 0;
+  virtual void btn_disconnClick() = 0;
+  virtual void RefreshLineList() = 0;  // menu `N14`
+};
+
+class NoMainWindowServices final : public MainWindowServices {
+ public:
+  void CreateRasComponents() override {}
+  void FreeRasComponents() override {}
+  void ReleaseHotKey() override {}
+  void RestoreNetworkOnExit() override {}
+  void HangUpAndRemoveEntry() override {}
+  bool RebuildAreaLists() override { return true; }
+  void SelectFirstArea() override {}
+  void ListCurrentAreaLines() override {}
+  void getlocaldns() override {}
+  void btn_connClick() override {}
+  void btn_disconnClick() override {}
+  void RefreshLineList() override {}
+};
+
+}  // namespace dezor

@@ -1,0 +1,120 @@
+#pragma once
+// The controls of the main window (Tfrmmain) with their design state: the
+// visible layout, the main menu `mm1`, the tray menu `taskmenu1` and the line
+// tree's menu `linemenu`. Captions are the Simplified Chinese design texts
+// until a language is applied.
+#include <optional>
+#include <vector>
+
+#include "core/ui/ControlState.h"
+
+namespace dezor {
+
+// Main menu `mm1`.
+struct MainMenuState {
+  MenuItem N2{u"帐户管理"};
+  MenuItem N11{u"注册用户"};
+  MenuItem N3{u"充值续费"};
+  MenuItem N4{u"修改密码"};
+  MenuItem N10{u"登录查询", false};
+  MenuItem H1{u"使用帮助", false};
+  MenuItem V1{u"使用教程"};
+  MenuItem A1{u"常见问题"};
+  MenuItem N12{u"用户须知"};
+  MenuItem N13{u"新闻公告"};
+  MenuItem N1{u"关于"};
+  MenuItem O1{u"刷新线路"};
+  MenuItem N14{u"刷新线路"};
+  MenuItem L2TPQ1{u"L2TP强制生效", false};
+  MenuItem N15{u"高级设置"};
+  MenuItem onechangeline{u"一键换IP", false};
+};
+
+// Tray menu `taskmenu1`.
+struct TrayMenuState {
+  MenuItem N9{u"显示主界面"};
+  MenuItem N5{u"连接", false};
+  MenuItem N6{u"断开", false};
+  MenuItem N16{u"高级设置"};
+  MenuItem N8{u"关于"};
+  MenuItem N7{u"退出"};
+};
+
+// Line tree menu `linemenu`.
+struct LineMenuState {
+  MenuItem N17{u"单个测速"};
+  MenuItem N18{u"启用连接"};
+  MenuItem N19{u"复制线路名称"};
+};
+
+struct MainWindowState {
+  Text caption;  // the application title
+
+  // Banner and pages of the control server.
+  Browser web1;
+  Browser web2;  // news
+  Browser web3;  // on the general tab
+
+  // Tab control: page 0 `sTabSheet2` (general), page 1 `sTabSheet1` (games).
+  PageControl sPageControl1;
+  Label sTabSheet2{u"综合应用"};
+  Label sTabSheet1{u"游戏加速"};
+  ComboBox routetype{{}, std::nullopt, u"全部游戏"};
+  Label sLabel6{u"线路区域："};
+  Label gameareainfo;
+  Label sLabel5{u"游戏名称："};
+  Label gamenameinfo{u"请选择游戏"};
+  Label sLabel7{u"游戏区服："};
+  Label gameclassinfo;
+  Button addgame{u"选择游戏"};
+
+  // Area, line and mode.
+  Label GroupBox2;
+  Label sLabel2{u"地区："};
+  ComboBox AreaTxt2;
+  Label sLabel3{u"线路："};
+  ComboBox IPAddrTxt;
+  Label sLabel4{u"模式："};
+  CheckBox rb_pptp{u"模式一", true};
+  CheckBox rb_lp2p{u"模式二"};
+  CheckBox rb_mod3{u"模式三", false, true, false};
+  CheckBox rb_mod4{u"模式四", false, true, false};
+  Button btn_speed{u"批量测速"};
+  Button cesu{u"单个测速"};
+  CheckBox sCheckBox1{u"增强加密", false, false};  // hidden
+
+  Button btn_conn{u"启动加速"};
+  Button btn_disconn{u"停止加速", true, false};
+
+  // Line search and the line tree.
+  Edit linenametxt;
+  Button linenamesearch{u"搜索"};
+  std::vector<ListColumn> vt1Columns{
+      {u"线路名称", 170}, {u"延时(ms)", 80}, {u"在线率", 70}, {u"模式二", 60}};
+  int vt1SortColumn = 1;
+
+  // Status strip `Panel1`.
+  Label statuslabel{u"未连接"};
+  Label protocollabel{u"连接方式:自动"};
+  Label linelabel;
+  Label localiplabel;
+  Label datalabel;
+  Label userlabel;
+
+  MainMenuState mm1;
+  TrayMenuState taskmenu1;
+  LineMenuState linemenu;
+
+  // Application hint timing (ms) and the tab control's background.
+  int hintPause = 0;
+  int hintHidePause = 10000;
+  int hintShortPause = 100;
+  Rgb tabColor{237, 232, 200};
+
+  Request minimize;  // minimize the window
+  Request restore;   // bring the application back from the tray
+  // Set by the close step: the window is gone and the process ends with it.
+  std::optional<int> exitCode;
+};
+
+}  // namespace dezor

@@ -1,0 +1,15 @@
+#include "core/ui/MessageBoxes.h"
+
+namespace dezor {
+
+void ShowWarningBox(const ClientContext& context, TextView text) {
+  context.prompt.ShowMessage(
+      {PromptIcon::Warning, PromptButtons::Ok, context.title.text, Text(text)});
+}
+
+bool AskYesNo(const ClientContext& context, TextView text) {
+  return context.prompt.ShowMessage({PromptIcon::Question, PromptButtons::YesNo,
+                                     context.title.text, Text(text)}) == PromptAnswer::Yes;
+}
+
+}  // namespace dezor

@@ -1,0 +1,14 @@
+#pragma once
+// The client's message boxes: titled with the application title.
+#include "core/text/Text.h"
+#include "core/ui/ClientContext.h"
+
+namespace dezor {
+
+// A box with the warning icon and an OK button.
+void ShowWarningBox(const ClientContext& context, TextView text);
+
+// A Yes/No question with the question icon; true for Yes.
+bool AskYesNo(const ClientContext& context, TextView text);
+
+}  // namespace dezor
