@@ -44,7 +44,11 @@ TEST_F(AccountDialogTest, RegistrationRefusalsShowTheirMessageAndFocusWithoutSen
     std::optional<AccountFormField> focus;
   };
   const Case cases[] = {
-      {"connected", [](RegistrationDialogState&, Session& s) { s.VpnConnected = 1; },
+      {"connected, before any field",
+       [](RegistrationDialogState& d, Session& s) {
+         s.VpnConnected = 1;
+         d.UserID.text = u"";
+       },
        u"请您断开连接后进行操作", std::nullopt},
       {"no name", [](RegistrationDialogState& d, Session&) { d.UserID.text = u"  "; },
        u"用户名不能为空", AccountFormField::UserID},

@@ -95,11 +95,16 @@ TEST_F(LoginWindowTest, DiscoveryShowsItsStatusBeforeAskingAndEndsTheAttemptWhen
   // A message waiting in the queue runs where the handler lets pending messages
   // run: by then the status line must show the connecting text.
   Label statusWhilePending;
-  b_.loop.PostToMainThread([&] { statusWhilePending = Login().Label3; });
+  std::size_t requestsBeforePending = 99;
+  b_.loop.PostToMainThread([&] {
+    statusWhilePending = Login().Label3;
+    requestsBeforePending = b_.http.Requests().size();
+  });
   b_.http.AnswerUrl(kPrimaryDiscovery, ScriptedHttp::Body(u""));  // empty = unreachable
   Type(u"alice", u"pw");
   login_.btn_loginClick();
 
+  EXPECT_EQ(requestsBeforePending, 0u);
   EXPECT_EQ(statusWhilePending.text, u"请稍候，正在向主节点获取连接信息......");
   EXPECT_TRUE(statusWhilePending.visible);
   EXPECT_EQ(statusWhilePending.fontColor, kRed);

@@ -160,6 +160,18 @@ TEST_F(MainWindowTest, TheSetUpStepFallsBackToTheFirstAreaAndHidesTheGameTabWhen
   EXPECT_EQ(State().web1.navigate.serial, 0u);  // no control server: nothing to show
 }
 
+TEST_F(MainWindowTest, ASetUpTickWithoutAShowingOnlyRefreshesPagesAndSelection) {
+  b_.session.ControlServerAddress = u"10.0.0.1:80";
+  b_.session.MainShowState = u"1";
+  StoreMachine(u"apptype", u"1");
+  main_.mainshowTimer();
+  EXPECT_TRUE(b_.log.empty());
+  EXPECT_EQ(b_.session.CheckDigestA, u"");
+  EXPECT_EQ(b_.session.DnsSwitchState, u"");
+  EXPECT_EQ(State().web2.navigate.serial, 1u);
+  EXPECT_EQ(State().sPageControl1.activePage, 1);
+}
+
 TEST_F(MainWindowTest, TheSetUpStepRestoresTheSavedGameAndTab) {
   struct Case {
     const char* name;
@@ -248,6 +260,7 @@ TEST_F(MainWindowTest, CloseQuestion) {
     // Refusing leaves the connection alone: no hook ran.
     if (!c.closes) {
       EXPECT_TRUE(b.log.empty());
+      EXPECT_EQ(b.session.VpnConnected, 1);
     }
   }
 }
