@@ -29,6 +29,7 @@ struct LoginWindowState {
   Button sButton2{u"充值续费"};
   Button sButton3{u"官方网站", false};  // hidden
   Button sButton4{u"联系客服", false};  // hidden
+  Button Button1{u"Button1", false};    // hidden
   Button btn_login{u"登  陆"};
   Button btn_exit{u"关  闭"};
 
