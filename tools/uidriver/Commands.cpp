@@ -1,0 +1,347 @@
+#include "uidriver/Commands.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "uidriver/WindowFinder.h"
+
+namespace dezor::uidriver {
+
+namespace {
+
+using Arguments = std::span<const std::wstring>;  // after the command name
+
+constexpr DWORD kDefaultTimeoutMs = 10000;
+constexpr UINT kAnswerTimeoutMs = 2000;
+
+CommandResult Failure(std::wstring message) { return {kCommandFailed, {}, std::move(message)}; }
+CommandResult UsageFailure(std::wstring message) { return {kUsageError, {}, std::move(message)}; }
+CommandResult Success(std::wstring output = {}) { return {0, std::move(output), {}}; }
+
+std::optional<DWORD> ParseNumber(std::wstring_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  DWORD value = 0;
+  for (const wchar_t c : text) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    value = value * 10 + static_cast<DWORD>(c - L'0');
+  }
+  return value;
+}
+
+std::optional<DWORD> TimeoutArgument(Arguments arguments, std::size_t index) {
+  if (arguments.size() <= index) return kDefaultTimeoutMs;
+  return ParseNumber(arguments[index]);
+}
+
+std::wstring Quoted(std::wstring_view text) { return L"\"" + std::wstring(text) + L"\""; }
+
+// Keeps a control's text on one line of the tree.
+std::wstring Escaped(std::wstring_view text) {
+  std::wstring escaped;
+  for (const wchar_t c : text) {
+    switch (c) {
+      case L'\r':
+        escaped += L"\\r";
+        break;
+      case L'\n':
+        escaped += L"\\n";
+        break;
+      case L'\t':
+        escaped += L"\\t";
+        break;
+      case L'\\':
+        escaped += L"\\\\";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+struct Target {
+  HWND window = nullptr;
+  HWND control = nullptr;
+  CommandResult failure;  // when no control was found
+};
+
+HWND TopLevel(const std::wstring& title, std::wstring& error) {
+  const std::vector<HWND> windows = FindTopLevelWindows(ParseTitlePattern(title));
+  if (windows.empty()) {
+    error = L"no visible window titled " + Quoted(title);
+    return nullptr;
+  }
+  return windows.front();
+}
+
+// Several windows may carry the title (a program's message boxes carry its
+// name too): the topmost that has the control is meant.
+Target FindTarget(const std::wstring& title, const std::wstring& controlArgument) {
+  const std::optional<ControlSpec> spec = ParseControlSpec(controlArgument);
+  if (!spec) {
+    return {nullptr, nullptr,
+            UsageFailure(L"not a control id or =caption: " + Quoted(controlArgument))};
+  }
+  const std::vector<HWND> windows = FindTopLevelWindows(ParseTitlePattern(title));
+  if (windows.empty())
+    return {nullptr, nullptr, Failure(L"no visible window titled " + Quoted(title))};
+  for (const HWND window : windows) {
+    if (const HWND control = FindControl(window, *spec)) return {window, control, {}};
+  }
+  return {nullptr, nullptr,
+          Failure(L"no control " + controlArgument + L" in window " + Quoted(title))};
+}
+
+// The parent learns of the change as it would from the user.
+void NotifyParent(HWND control, WORD notification) {
+  const int id = GetDlgCtrlID(control);
+  PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(id, notification),
+               reinterpret_cast<LPARAM>(control));
+}
+
+bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* result = nullptr) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
+                             result != nullptr ? result : &ignored) != 0;
+}
+
+CommandResult Wait(Arguments arguments) {
+  const std::optional<DWORD> timeout = TimeoutArgument(arguments, 1);
+  if (!timeout) return UsageFailure(L"not a time-out in milliseconds: " + arguments[1]);
+  if (WaitForTopLevelWindow(ParseTitlePattern(arguments[0]), *timeout) == nullptr) {
+    return Failure(L"no visible window titled " + Quoted(arguments[0]) + L" after " +
+                   std::to_wstring(*timeout) + L" ms");
+  }
+  return Success();
+}
+
+CommandResult Gone(Arguments arguments) {
+  const std::optional<DWORD> timeout = TimeoutArgument(arguments, 1);
+  if (!timeout) return UsageFailure(L"not a time-out in milliseconds: " + arguments[1]);
+  if (!WaitUntilNoTopLevelWindow(ParseTitlePattern(arguments[0]), *timeout)) {
+    return Failure(L"a window titled " + Quoted(arguments[0]) + L" is still there after " +
+                   std::to_wstring(*timeout) + L" ms");
+  }
+  return Success();
+}
+
+int Depth(HWND control, HWND top) {
+  int depth = 0;
+  for (HWND parent = GetParent(control); parent != nullptr && parent != top;
+       parent = GetParent(parent)) {
+    ++depth;
+  }
+  return depth;
+}
+
+CommandResult Tree(Arguments arguments) {
+  std::wstring error;
+  const HWND top = TopLevel(arguments[0], error);
+  if (top == nullptr) return Failure(error);
+  std::wstring lines;
+  for (const HWND control : DescendantControls(top)) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&rect), 2);
+    lines += std::wstring(static_cast<std::size_t>(Depth(control, top)) * 2, L' ');
+    lines += std::to_wstring(GetDlgCtrlID(control)) + L'\t' + ClassNameOf(control) + L'\t' +
+             Quoted(Escaped(ReadWindowText(control).value_or(L""))) + L'\t' +
+             (IsWindowVisible(control) ? L"visible" : L"hidden") + L'\t' +
+             (IsWindowEnabled(control) ? L"enabled" : L"disabled") + L'\t' +
+             std::to_wstring(rect.left) + L',' + std::to_wstring(rect.top) + L',' +
+             std::to_wstring(rect.right) + L',' + std::to_wstring(rect.bottom) + L'\n';
+  }
+  return Success(lines);
+}
+
+CommandResult Text(Arguments arguments) {
+  const Target target = FindTarget(arguments[0], arguments[1]);
+  if (target.control == nullptr) return target.failure;
+  const std::optional<std::wstring> text = ReadWindowText(target.control);
+  if (!text) return Failure(L"the control does not answer");
+  return Success(*text + L'\n');
+}
+
+CommandResult WaitText(Arguments arguments) {
+  const std::optional<DWORD> timeout = TimeoutArgument(arguments, 3);
+  if (!timeout) return UsageFailure(L"not a time-out in milliseconds: " + arguments[3]);
+  const DWORD start = GetTickCount();
+  std::wstring last;
+  for (;;) {
+    const Target target = FindTarget(arguments[0], arguments[1]);
+    if (target.control == nullptr) return target.failure;
+    last = ReadWindowText(target.control).value_or(L"");
+    if (last == arguments[2]) return Success();
+    if (GetTickCount() - start >= *timeout) break;
+    Sleep(50);
+  }
+  return Failure(L"the text is " + Quoted(last) + L", not " + Quoted(arguments[2]) + L", after " +
+                 std::to_wstring(*timeout) + L" ms");
+}
+
+CommandResult SetText(Arguments arguments) {
+  const Target target = FindTarget(arguments[0], arguments[1]);
+  if (target.control == nullptr) return target.failure;
+  DWORD_PTR accepted = 0;
+  if (!Send(target.control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arguments[2].c_str()),
+            &accepted) ||
+      !accepted) {
+    return Failure(L"the control did not take the text");
+  }
+  return Success();
+}
+
+CommandResult Click(Arguments arguments) {
+  const Target target = FindTarget(arguments[0], arguments[1]);
+  if (target.control == nullptr) return target.failure;
+  if (!IsWindowEnabled(target.control)) return Failure(L"the control is disabled");
+  PostMessageW(target.control, BM_CLICK, 0, 0);
+  return Success();
+}
+
+CommandResult Select(Arguments arguments) {
+  const Target target = FindTarget(arguments[0], arguments[1]);
+  if (target.control == nullptr) return target.failure;
+  const std::optional<DWORD> index = ParseNumber(arguments[2]);
+  if (!index) return UsageFailure(L"not an item index: " + arguments[2]);
+  DWORD_PTR selected = 0;
+  if (!Send(target.control, CB_SETCURSEL, *index, 0, &selected) ||
+      static_cast<LRESULT>(selected) != static_cast<LRESULT>(*index)) {
+    return Failure(L"the combo box has no item " + arguments[2]);
+  }
+  NotifyParent(target.control, CBN_SELCHANGE);
+  return Success();
+}
+
+CommandResult Check(Arguments arguments) {
+  const Target target = FindTarget(arguments[0], arguments[1]);
+  if (target.control == nullptr) return target.failure;
+  if (arguments[2] != L"0" && arguments[2] != L"1") return UsageFailure(L"check takes 0 or 1");
+  const WPARAM wanted = arguments[2] == L"1" ? BST_CHECKED : BST_UNCHECKED;
+  DWORD_PTR current = 0;
+  if (!Send(target.control, BM_GETCHECK, 0, 0, &current))
+    return Failure(L"the control does not answer");
+  if (current == wanted) return Success();
+  Send(target.control, BM_SETCHECK, wanted, 0);
+  NotifyParent(target.control, BN_CLICKED);
+  return Success();
+}
+
+CommandResult Menu(Arguments arguments) {
+  std::wstring error;
+  const HWND top = TopLevel(arguments[0], error);
+  if (top == nullptr) return Failure(error);
+  const std::optional<DWORD> command = ParseNumber(arguments[1]);
+  if (!command || *command > 0xFFFF) return UsageFailure(L"not a menu command id: " + arguments[1]);
+  PostMessageW(top, WM_COMMAND, MAKEWPARAM(*command, 0), 0);
+  return Success();
+}
+
+CommandResult Key(Arguments arguments) {
+  if (arguments[2] != L"enter") return UsageFailure(L"the only key is enter");
+  const Target target = FindTarget(arguments[0], arguments[1]);
+  if (target.control == nullptr) return target.failure;
+  const UINT scanCode = MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
+  const LPARAM down = 1 | static_cast<LPARAM>(scanCode) << 16;
+  const LPARAM up = down | static_cast<LPARAM>(3) << 30;  // previous state down, transition up
+  PostMessageW(target.control, WM_KEYDOWN, VK_RETURN, down);
+  PostMessageW(target.control, WM_CHAR, L'\r', down);
+  PostMessageW(target.control, WM_KEYUP, VK_RETURN, up);
+  return Success();
+}
+
+CommandResult Close(Arguments arguments) {
+  std::wstring error;
+  const HWND top = TopLevel(arguments[0], error);
+  if (top == nullptr) return Failure(error);
+  PostMessageW(top, WM_CLOSE, 0, 0);
+  return Success();
+}
+
+HWND WaitForMessageBox(const std::wstring& title) {
+  return WaitForTopLevelWindow(ParseTitlePattern(title), kDefaultTimeoutMs, kDialogClass);
+}
+
+// The message text: the box's static controls that show text (not the icon).
+CommandResult MessageBoxText(Arguments arguments) {
+  const HWND box = WaitForMessageBox(arguments[0]);
+  if (box == nullptr) return Failure(L"no message box titled " + Quoted(arguments[0]));
+  std::wstring text;
+  for (const HWND control : DescendantControls(box)) {
+    if (_wcsicmp(ClassNameOf(control).c_str(), L"Static") != 0) continue;
+    if ((GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) continue;
+    const std::wstring part = ReadWindowText(control).value_or(L"");
+    if (!part.empty()) text += part + L'\n';
+  }
+  return Success(text);
+}
+
+CommandResult Answer(Arguments arguments) {
+  int button = 0;
+  if (arguments[1] == L"ok") button = IDOK;
+  if (arguments[1] == L"yes") button = IDYES;
+  if (arguments[1] == L"no") button = IDNO;
+  if (button == 0) return UsageFailure(L"answer takes ok, yes or no");
+  const HWND box = WaitForMessageBox(arguments[0]);
+  if (box == nullptr) return Failure(L"no message box titled " + Quoted(arguments[0]));
+  const HWND control = GetDlgItem(box, button);
+  if (control == nullptr) return Failure(L"the message box has no " + arguments[1] + L" button");
+  // The box's own command, as the button sends it when pressed; BM_CLICK
+  // would depend on the box being the active window.
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+  return Success();
+}
+
+struct Command {
+  std::wstring_view name;
+  std::wstring_view arguments;
+  std::size_t required;
+  std::size_t optional;
+  CommandResult (*run)(Arguments);
+};
+
+constexpr Command kCommands[] = {
+    {L"wait", L"<title> [timeoutMs]", 1, 1, &Wait},
+    {L"gone", L"<title> [timeoutMs]", 1, 1, &Gone},
+    {L"tree", L"<title>", 1, 0, &Tree},
+    {L"text", L"<title> <id|=caption>", 2, 0, &Text},
+    {L"waittext", L"<title> <id|=caption> <text> [timeoutMs]", 3, 1, &WaitText},
+    {L"settext", L"<title> <id|=caption> <text>", 3, 0, &SetText},
+    {L"click", L"<title> <id|=caption>", 2, 0, &Click},
+    {L"select", L"<title> <id|=caption> <index>", 3, 0, &Select},
+    {L"check", L"<title> <id|=caption> 0|1", 3, 0, &Check},
+    {L"menu", L"<title> <commandId>", 2, 0, &Menu},
+    {L"key", L"<title> <id|=caption> enter", 3, 0, &Key},
+    {L"close", L"<title>", 1, 0, &Close},
+    {L"msgbox", L"<title>", 1, 0, &MessageBoxText},
+    {L"answer", L"<title> ok|yes|no", 2, 0, &Answer},
+};
+
+}  // namespace
+
+CommandResult RunCommand(const std::vector<std::wstring>& arguments) {
+  if (arguments.empty()) return UsageFailure(Usage());
+  for (const Command& command : kCommands) {
+    if (arguments[0] != command.name) continue;
+    const std::size_t given = arguments.size() - 1;
+    if (given < command.required || given > command.required + command.optional) {
+      return UsageFailure(L"usage: " + std::wstring(command.name) + L' ' +
+                          std::wstring(command.arguments));
+    }
+    return command.run(Arguments(arguments).subspan(1));
+  }
+  return UsageFailure(L"unknown command " + Quoted(arguments[0]) + L"\n" + Usage());
+}
+
+std::wstring Usage() {
+  std::wstring usage = L"commands (a title starting with ~ matches a part of the title):\n";
+  for (const Command& command : kCommands) {
+    usage += L"  " + std::wstring(command.name) + L' ' + std::wstring(command.arguments) + L'\n';
+  }
+  return usage;
+}
+
+}  // namespace dezor::uidriver

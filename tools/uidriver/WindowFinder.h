@@ -1,0 +1,54 @@
+#pragma once
+// Finding another program's windows and controls, and reading their texts.
+// Texts are read with WM_GETTEXT, which the system carries across processes;
+// GetWindowText would return only the caption stored at creation for a control
+// of another process.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dezor::uidriver {
+
+// A window title as given on the command line: the exact title, or with a
+// leading "~" a text the title contains.
+struct TitlePattern {
+  std::wstring text;
+  bool substring = false;
+};
+
+TitlePattern ParseTitlePattern(std::wstring_view argument);
+bool TitleMatches(const TitlePattern& pattern, std::wstring_view title);
+
+// The window class of dialog boxes, message boxes among them.
+inline constexpr wchar_t kDialogClass[] = L"#32770";
+
+// Visible top-level windows whose title matches, topmost first; with a class
+// name, only windows of that class.
+std::vector<HWND> FindTopLevelWindows(const TitlePattern& pattern,
+                                      const wchar_t* className = nullptr);
+// The topmost such window, waiting up to timeoutMs for one to appear; null when none did.
+HWND WaitForTopLevelWindow(const TitlePattern& pattern, DWORD timeoutMs,
+                           const wchar_t* className = nullptr);
+// True once no such window exists, false when one still does after timeoutMs.
+bool WaitUntilNoTopLevelWindow(const TitlePattern& pattern, DWORD timeoutMs);
+
+// Every control below `top`, parents before their children.
+std::vector<HWND> DescendantControls(HWND top);
+
+// A control given as its id (decimal, or hexadecimal after "0x") or as
+// "=caption" (the exact text; a button's "&" mnemonic marks may be left out).
+struct ControlSpec {
+  std::optional<int> id;
+  std::wstring caption;
+};
+std::optional<ControlSpec> ParseControlSpec(std::wstring_view argument);
+HWND FindControl(HWND top, const ControlSpec& spec);
+
+// The window's text; nullopt when the window does not answer within a second.
+std::optional<std::wstring> ReadWindowText(HWND window);
+std::wstring ClassNameOf(HWND window);
+
+}  // namespace dezor::uidriver

@@ -1,0 +1,145 @@
+// dezor-uidriver-testapp.exe: a small window for the UI driver's tests. Every
+// action shows what it saw in the result label (id 103), so a test reads the
+// label to know that the program received the driver's messages. The window
+// closes itself after a minute, should a test leave it behind.
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"UI driver test 测试";
+constexpr int kEditId = 101;
+constexpr int kCopyId = 102;
+constexpr int kResultId = 103;
+constexpr int kComboId = 104;
+constexpr int kCheckId = 105;
+constexpr int kAskId = 106;
+constexpr int kHiddenId = 107;
+constexpr int kMenuCommand = 200;
+constexpr UINT_PTR kLifetimeTimer = 1;
+constexpr UINT kLifetimeMs = 60000;
+
+void ShowResult(HWND window, const std::wstring& text) {
+  SetDlgItemTextW(window, kResultId, text.c_str());
+}
+
+std::wstring ControlText(HWND window, int id) {
+  wchar_t text[512] = {};
+  GetDlgItemTextW(window, id, text, 512);
+  return text;
+}
+
+HWND AddControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
+                int x, int y, int width, int height) {
+  const HWND control = CreateWindowExW(
+      0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+               FALSE);
+  return control;
+}
+
+void CreateControls(HWND window) {
+  AddControl(window, L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kEditId, 10, 10, 200,
+             22);
+  AddControl(window, L"BUTTON", L"&Copy", WS_TABSTOP | BS_PUSHBUTTON, kCopyId, 220, 10, 80, 24);
+  AddControl(window, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kResultId, 10, 40, 290, 20);
+  const HWND combo = AddControl(window, L"COMBOBOX", L"", WS_TABSTOP | CBS_DROPDOWNLIST, kComboId,
+                                10, 70, 120, 200);
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"PPTP"));
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"L2TP"));
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  AddControl(window, L"BUTTON", L"Remember", WS_TABSTOP | BS_AUTOCHECKBOX, kCheckId, 140, 70, 100,
+             22);
+  AddControl(window, L"BUTTON", L"Ask", WS_TABSTOP | BS_PUSHBUTTON, kAskId, 10, 100, 80, 24);
+  const HWND hidden =
+      AddControl(window, L"BUTTON", L"Hidden", BS_PUSHBUTTON, kHiddenId, 100, 100, 80, 24);
+  ShowWindow(hidden, SW_HIDE);
+  EnableWindow(hidden, FALSE);
+}
+
+void OnCommand(HWND window, int id, int notification) {
+  switch (id) {
+    case kCopyId:
+      if (notification == BN_CLICKED) ShowResult(window, ControlText(window, kEditId));
+      break;
+    case kComboId:
+      if (notification == CBN_SELCHANGE) {
+        const auto index = SendDlgItemMessageW(window, kComboId, CB_GETCURSEL, 0, 0);
+        ShowResult(window, L"selected " + std::to_wstring(index));
+      }
+      break;
+    case kCheckId:
+      if (notification == BN_CLICKED) {
+        const bool checked = IsDlgButtonChecked(window, kCheckId) == BST_CHECKED;
+        ShowResult(window, checked ? L"checked 1" : L"checked 0");
+      }
+      break;
+    case kAskId:
+      if (notification == BN_CLICKED) {
+        const int answer = MessageBoxW(window, L"Continue?", kTitle, MB_YESNO | MB_ICONQUESTION);
+        ShowResult(window, answer == IDYES ? L"answer yes" : L"answer no");
+      }
+      break;
+    case IDOK:  // Enter, through the dialog manager of the message loop
+      ShowResult(window, L"enter " + ControlText(window, kEditId));
+      break;
+    case kMenuCommand:
+      ShowResult(window, L"menu " + std::to_wstring(kMenuCommand));
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateControls(window);
+      SetTimer(window, kLifetimeTimer, kLifetimeMs, nullptr);
+      return 0;
+    case WM_COMMAND:
+      OnCommand(window, LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam == kLifetimeTimer) DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &WindowProcedure;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = L"DezorUiDriverTestApp";
+  if (!RegisterClassExW(&wc)) return 1;
+
+  const HMENU menu = CreateMenu();
+  const HMENU submenu = CreatePopupMenu();
+  AppendMenuW(submenu, MF_STRING, kMenuCommand, L"Say hello");
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), L"Test");
+
+  const HWND window = CreateWindowExW(0, wc.lpszClassName, kTitle, WS_OVERLAPPEDWINDOW, 100, 100,
+                                      340, 200, nullptr, menu, instance, nullptr);
+  if (window == nullptr) return 1;
+  ShowWindow(window, SW_SHOWNORMAL);
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageW(window, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
