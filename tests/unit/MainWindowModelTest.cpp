@@ -111,6 +111,25 @@ TEST_F(MainWindowTest, AnEnglishLoginEnablesTheTrayWithTheEnglishTitle) {
   EXPECT_EQ(b_.log, (CallLog{"CreateRasComponents", "tray on"}));
 }
 
+TEST_F(MainWindowTest, InSimulatedModeBothCaptionsSaySoInTheChosenLanguage) {
+  b_.context.simulatedNetwork = true;
+  Text loginCaptionBefore, loginCaptionAfter;
+  b_.launcher.onLogin = [&] {
+    LoginWindowModel login(b_.context, main_);
+    login.FormCreate();
+    loginCaptionBefore = login.State().caption;
+    login.MutableState().lang.selected = 1;
+    login.langChange();
+    loginCaptionAfter = login.State().caption;
+    b_.session.LoggedIn = 1;
+  };
+  main_.FormCreate();
+  EXPECT_EQ(loginCaptionBefore, u"Dezor v2.1 (模拟网络)");
+  EXPECT_EQ(loginCaptionAfter, u"Dezor Network Game Client v2.1 (simulated network)");
+  EXPECT_EQ(State().caption, u"Dezor Network Game Client v2.1 (simulated network)");
+  EXPECT_EQ(b_.title.text, u"Dezor Network Game Client v2.1");  // message boxes keep the title
+}
+
 TEST_F(MainWindowTest, TheSetUpStepRuns100msAfterShowing) {
   b_.session.ControlServerAddress = u"10.0.0.1:80";
   b_.session.GameModeOffered = u"2";

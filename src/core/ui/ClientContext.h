@@ -36,6 +36,9 @@ struct ClientContext {
   FileSystemPort& files;
   WindowLauncher& launcher;
   MainWindowServices& services;
+  // The network parts (dialing, routes, services) act on a simulated machine;
+  // the window captions say so.
+  bool simulatedNetwork = false;
 };
 
 }  // namespace dezor

@@ -8,6 +8,7 @@
 #include "core/ui/MessageBoxes.h"
 #include "core/ui/ServicePages.h"
 #include "core/ui/WebAddress.h"
+#include "core/ui/WindowCaption.h"
 
 namespace dezor {
 
@@ -22,7 +23,7 @@ LoginWindowModel::LoginWindowModel(ClientContext& context, MainWindowModel& main
 
 void LoginWindowModel::FormCreate() {
   context_.loop.ProcessPendingEvents();
-  state_.caption = context_.title.text;
+  state_.caption = WindowCaption(context_, context_.title.text);
 
   // A read that stopped early has left the values after its failure unset.
   const LoginValuesRead read = context_.settings.LoadLoginValues();
@@ -127,6 +128,7 @@ void LoginWindowModel::langChange() {
   if (!applied) return;
   context_.title.text = applied->applicationTitle;
   ApplyCaptions(state_, LoginWindowCaptionSlots(), applied->loginWindowCaptions);
+  state_.caption = WindowCaption(context_, state_.caption);
   mainWindow_.ApplyLanguage(*applied);
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/MessageBoxes.h"
 #include "core/ui/ServicePages.h"
 #include "core/ui/WebAddress.h"
+#include "core/ui/WindowCaption.h"
 
 namespace dezor {
 
@@ -35,7 +36,7 @@ MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {
 }
 
 void MainWindowModel::FormCreate() {
-  state_.caption = context_.title.text;
+  state_.caption = WindowCaption(context_, context_.title.text);
   context_.launcher.ShowLoginWindow();
   context_.services.CreateRasComponents();
   if (context_.session.LoggedIn == 0) {
@@ -120,6 +121,7 @@ void MainWindowModel::N7Click() {
 
 void MainWindowModel::ApplyLanguage(const LanguageApplied& applied) {
   ApplyCaptions(state_, MainWindowCaptionSlots(), applied.mainWindowCaptions);
+  state_.caption = WindowCaption(context_, state_.caption);
 }
 
 void MainWindowModel::ShowAccountStatus(const Text& userLabel, const Text& statusLabel,
