@@ -76,6 +76,17 @@ void BM_ListAndSortArea5000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_ListAndSortArea5000Lines)->Unit(benchmark::kMillisecond);
 
+// The listing alone: each line's value is looked up by name, as the listing rule says.
+void BM_ListArea5000Lines(benchmark::State& state) {
+  const Fixture fixture;
+  const auto catalogue = ParseCatalogue(fixture.text);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ListAreaLines(catalogue.get(), u"电信区1", fixture.localizer));
+  }
+  state.SetItemsProcessed(state.iterations() * kAreaLines);
+}
+BENCHMARK(BM_ListArea5000Lines)->Unit(benchmark::kMillisecond);
+
 void BM_ResortMeasuredTree5000Lines(benchmark::State& state) {
   const Fixture fixture;
   const auto catalogue = ParseCatalogue(fixture.text);

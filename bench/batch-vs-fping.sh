@@ -42,7 +42,7 @@ chmod +x "$work/measure.sh"
 
 read -r batch_user batch_sys batch_kb <"$work/batch.time"
 read -r fping_user fping_sys fping_kb <"$work/fping.time"
-answered=$(grep -c ' 0% loss' "$work/fping.out" || true)
+answered=$(grep -c '/1/0%' "$work/fping.out" || true)
 echo "fping: $answered of 500 addresses answered"
 awk -v bu="$batch_user" -v bs="$batch_sys" -v bk="$batch_kb" \
     -v fu="$fping_user" -v fs="$fping_sys" -v fk="$fping_kb" 'BEGIN {
