@@ -13,6 +13,11 @@ void ControlColors::ResetTextColor(int controlId) {
   if (found != controls_.end()) found->second.text.reset();
 }
 
+std::optional<COLORREF> ControlColors::TextColor(int controlId) const {
+  const auto found = controls_.find(controlId);
+  return found == controls_.end() ? std::nullopt : found->second.text;
+}
+
 void ControlColors::SetBackground(int controlId, COLORREF color) {
   controls_[controlId].background = color;
   BrushFor(color);

@@ -19,6 +19,8 @@ class ControlColors {
   void ResetTextColor(int controlId);  // back to the system's text colour
   void SetBackground(int controlId, COLORREF color);
   void SetDialogBackground(COLORREF color);
+  // The control's own text colour; nullopt when it uses the system's.
+  std::optional<COLORREF> TextColor(int controlId) const;
 
   // Answers WM_CTLCOLORSTATIC, WM_CTLCOLORBTN and WM_CTLCOLOREDIT (the
   // `message`) for a control with a colour of its own: sets up `dc` and
