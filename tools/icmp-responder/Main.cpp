@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -41,6 +42,14 @@ struct PendingReply {
 using ReplyQueue =
     std::priority_queue<PendingReply, std::vector<PendingReply>, std::greater<PendingReply>>;
 
+// Written whole under a temporary name and renamed, so a reader never sees it
+// half written; it holds this process's id.
+void WriteReadyFile(const std::string& path) {
+  const std::string partial = path + ".part";
+  std::ofstream(partial) << getpid() << "\n";
+  std::rename(partial.c_str(), path.c_str());
+}
+
 int Serve(const ResponderOptions& options) {
   std::string error;
   std::optional<TunDevice> device = TunDevice::Create(options.tunName, error);
@@ -53,7 +62,7 @@ int Serve(const ResponderOptions& options) {
   sched_param priority{};
   priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
   sched_setscheduler(0, SCHED_FIFO, &priority);
-  if (!options.readyFile.empty()) std::ofstream(options.readyFile) << "ready\n";
+  if (!options.readyFile.empty()) WriteReadyFile(options.readyFile);
 
   ReplyQueue pending;
   std::uint64_t arrivals = 0;

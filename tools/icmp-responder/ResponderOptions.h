@@ -5,7 +5,8 @@
 //   --delay-range FIRST-LAST=MS
 //                         the same for every address from FIRST to LAST
 //   --silent ADDR         never answer ADDR (also the default for unlisted addresses)
-//   --ready-file PATH     written once the device exists, so a script can go on
+//   --ready-file PATH     written once the device exists, holding the process id,
+//                         so a script can go on and later end it
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -51,15 +51,18 @@ in_ns ip link set lo up || die "cannot bring up loopback in $namespace"
 in_ns sh -c 'echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all' ||
   die "cannot switch off the kernel's echo replies in $namespace"
 
-in_ns "$responder" --tun "$device" --ready-file "$work/ready" "${responder_args[@]}" \
-  >"$work/responder.log" 2>&1 &
+# Started directly (not through a shell function), so that $! is the process that
+# becomes the responder; the ready file also names it.
+ip netns exec "$namespace" "$responder" --tun "$device" --ready-file "$work/ready" \
+  "${responder_args[@]}" >"$work/responder.log" 2>&1 &
 responder_pid=$!
 for _ in $(seq 100); do
-  [ -e "$work/ready" ] && break
+  [ -s "$work/ready" ] && break
   kill -0 "$responder_pid" 2>/dev/null || break
   sleep 0.05
 done
-[ -e "$work/ready" ] || die "the responder did not start: $(cat "$work/responder.log")"
+[ -s "$work/ready" ] || die "the responder did not start: $(cat "$work/responder.log")"
+responder_pid=$(cat "$work/ready")
 
 in_ns ip addr add 10.201.0.1/16 dev "$device" || die "cannot address $device"
 in_ns ip link set "$device" up || die "cannot bring up $device"
