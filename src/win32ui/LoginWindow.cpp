@@ -1,0 +1,145 @@
+#include "win32ui/LoginWindow.h"
+
+#include <commctrl.h>
+
+#include "win32ui/MaskedEdit.h"
+#include "win32ui/WideText.h"
+#include "win32ui/res/ControlIds.h"
+
+namespace dezor::win32ui {
+
+namespace {
+
+constexpr UINT_PTR kLanguageBoxSubclass = 1;
+// Posted before each forwarded event: when the model lets pending messages run
+// during a long step (discovery, the login request), this message renders the
+// status it shows meanwhile.
+constexpr UINT kRenderWhileBusy = WM_APP + 1;
+
+int ControlIdOf(LoginWindowControl control) {
+  switch (control) {
+    case LoginWindowControl::edt_user:
+      return IDC_edt_user;
+    case LoginWindowControl::edt_pass:
+      return IDC_edt_pass;
+  }
+  return 0;
+}
+
+}  // namespace
+
+LoginWindow::LoginWindow(ClientContext& context, MainWindowModel& mainWindow)
+    : model_(context, mainWindow), banner_(context.shell) {}
+
+void LoginWindow::RunModal(HINSTANCE module, HWND owner) { ShowModal(module, IDD_LOGIN, owner); }
+
+std::vector<int> LoginWindow::BoldControls() const { return {IDC_btn_login, IDC_btn_exit}; }
+
+void LoginWindow::OnInitDialog() {
+  banner_.Create(Handle(), IDC_wb1);
+  ShowMaskedWithAsterisks(Item(IDC_edt_pass));
+  SetWindowSubclass(Item(IDC_lang), &LoginWindow::LanguageBoxProc, kLanguageBoxSubclass,
+                    reinterpret_cast<DWORD_PTR>(this));
+  // The controls still show the template: nothing typed to push yet.
+  model_.FormCreate();
+  Render(true);
+}
+
+void LoginWindow::OnDestroy() {
+  RemoveWindowSubclass(Item(IDC_lang), &LoginWindow::LanguageBoxProc, kLanguageBoxSubclass);
+}
+
+void LoginWindow::OnDpiChanged(UINT /*dpi*/) { banner_.FollowPlaceholder(); }
+
+bool LoginWindow::OnCommand(int controlId, int notifyCode, HWND /*control*/) {
+  switch (controlId) {
+    case IDC_btn_login:  // also Enter anywhere in the window: the default button
+      if (notifyCode == BN_CLICKED) Forward(&LoginWindowModel::btn_loginClick);
+      return true;
+    case IDC_btn_exit:  // also Escape and the close box
+      if (notifyCode == BN_CLICKED) Forward(&LoginWindowModel::btn_exitClick);
+      return true;
+    case IDC_frmlogin_sButton1:
+      if (notifyCode == BN_CLICKED) Forward(&LoginWindowModel::sButton1Click);
+      return true;
+    case IDC_frmlogin_sButton2:
+      if (notifyCode == BN_CLICKED) Forward(&LoginWindowModel::sButton2Click);
+      return true;
+    case IDC_lang:
+      if (notifyCode == CBN_SELCHANGE) Forward(&LoginWindowModel::langChange);
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<LRESULT> LoginWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  switch (message) {
+    case WM_SHOWWINDOW:
+      if (wParam && !shown_) {
+        shown_ = true;
+        Forward(&LoginWindowModel::FormShow);
+      }
+      return std::nullopt;
+    case kRenderWhileBusy:
+      Render(false);
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+LRESULT CALLBACK LoginWindow::LanguageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR /*subclassId*/, DWORD_PTR self) {
+  // A drop-down list reports no CBN_DBLCLK; its double click arrives here.
+  const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+  if (message == WM_LBUTTONDBLCLK) {
+    reinterpret_cast<LoginWindow*>(self)->Forward(&LoginWindowModel::langDblClick);
+  }
+  return result;
+}
+
+void LoginWindow::Forward(Handler handler) {
+  PushInput();
+  PostMessageW(Handle(), kRenderWhileBusy, 0, 0);
+  (model_.*handler)();
+  if (!Handle()) return;
+  Render(true);
+  if (model_.State().closeRequested) Close(IDOK);
+}
+
+void LoginWindow::PushInput() {
+  LoginWindowState& state = model_.MutableState();
+  state.edt_user.text = ReadEdit(*this, IDC_edt_user);
+  state.edt_pass.text = ReadEdit(*this, IDC_edt_pass);
+  state.chkpass.checked = ReadChecked(*this, IDC_chkpass);
+  state.chkstatus.checked = ReadChecked(*this, IDC_chkstatus);
+  state.lang.selected = ReadComboSelection(*this, IDC_lang);
+}
+
+void LoginWindow::Render(bool withRequests) {
+  const LoginWindowState& state = model_.State();
+  SetTextIfChanged(Handle(), state.caption);
+  RenderLabel(*this, IDC_sGroupBox1, state.sGroupBox1);
+  RenderLabel(*this, IDC_frmlogin_sLabel1, state.sLabel1);
+  RenderEdit(*this, IDC_edt_user, state.edt_user);
+  RenderLabel(*this, IDC_frmlogin_sLabel2, state.sLabel2);
+  RenderEdit(*this, IDC_edt_pass, state.edt_pass);
+  RenderLabel(*this, IDC_frmlogin_sLabel3, state.sLabel3);
+  RenderComboBox(*this, IDC_lang, state.lang);
+  RenderCheckBox(*this, IDC_chkpass, state.chkpass);
+  RenderCheckBox(*this, IDC_chkstatus, state.chkstatus);
+  RenderButton(*this, IDC_frmlogin_sButton1, state.sButton1);
+  RenderButton(*this, IDC_frmlogin_sButton2, state.sButton2);
+  RenderButton(*this, IDC_frmlogin_sButton3, state.sButton3);
+  RenderButton(*this, IDC_frmlogin_sButton4, state.sButton4);
+  RenderButton(*this, IDC_frmlogin_Button1, state.Button1);
+  RenderButton(*this, IDC_btn_login, state.btn_login);
+  RenderButton(*this, IDC_btn_exit, state.btn_exit);
+  RenderLabel(*this, IDC_Label3, state.Label3);
+  if (!withRequests) return;
+  banner_.Render(state.wb1);
+  if (const auto target = focus_.Take(state.focus)) FocusControl(*this, ControlIdOf(*target));
+}
+
+}  // namespace dezor::win32ui
