@@ -1,5 +1,6 @@
 #include "win32ui/DialogTemplate.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -84,6 +85,25 @@ Text PredefinedClassName(std::uint16_t ordinal) {
   }
 }
 
+// Window class names compare without regard to case, and resource compilers
+// may store them in capitals: the classes the client uses are given in their
+// usual spelling.
+Text CanonicalClassName(const Text& name) {
+  static constexpr const char16_t* kKnown[] = {u"Button",    u"Edit",          u"Static",
+                                               u"ListBox",   u"ScrollBar",     u"ComboBox",
+                                               u"SysListView32", u"SysTabControl32", u"msctls_statusbar32"};
+  const auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
+  for (const char16_t* known : kKnown) {
+    const Text candidate(known);
+    if (candidate.size() == name.size() &&
+        std::equal(name.begin(), name.end(), candidate.begin(),
+                   [&](char16_t a, char16_t b) { return lower(a) == lower(b); })) {
+      return candidate;
+    }
+  }
+  return name;
+}
+
 RECT RectFrom(short x, short y, short cx, short cy) { return RECT{x, y, x + cx, y + cy}; }
 
 }  // namespace
@@ -139,7 +159,7 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::byte> dat
     item.rect = RectFrom(x, y, cx, cy);
     item.id = static_cast<int>(reader.Read<std::int32_t>());
     item.windowClass = reader.ReadStringOrOrdinal(ordinal);
-    if (ordinal) item.windowClass = PredefinedClassName(*ordinal);
+    item.windowClass = ordinal ? PredefinedClassName(*ordinal) : CanonicalClassName(item.windowClass);
     item.title = reader.ReadStringOrOrdinal(ordinal);
     reader.Skip(reader.Read<std::uint16_t>());  // creation data
     if (reader.Failed()) return std::nullopt;

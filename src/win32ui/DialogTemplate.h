@@ -19,7 +19,9 @@ struct DialogItemTemplate {
   RECT rect{};  // left, top, right, bottom in template numbers
   DWORD style = 0;
   DWORD exStyle = 0;
-  Text windowClass;  // predefined classes given by number read as their names ("Button", "Static", ...)
+  // Predefined classes given by number read as their names ("Button",
+  // "Static", ...); the common controls in their usual spelling.
+  Text windowClass;
   Text title;        // empty when the template names a resource by number
 };
 
