@@ -11,10 +11,6 @@ namespace dezor::win32ui {
 namespace {
 
 constexpr UINT_PTR kLanguageBoxSubclass = 1;
-// Posted before each forwarded event: when the model lets pending messages run
-// during a long step (discovery, the login request), this message renders the
-// status it shows meanwhile.
-constexpr UINT kRenderWhileBusy = WM_APP + 1;
 
 int ControlIdOf(LoginWindowControl control) {
   switch (control) {
@@ -54,58 +50,44 @@ void LoginWindow::OnDpiChanged(UINT /*dpi*/) { banner_.FollowPlaceholder(); }
 bool LoginWindow::OnCommand(int controlId, int notifyCode, HWND /*control*/) {
   switch (controlId) {
     case IDC_btn_login:  // also Enter anywhere in the window: the default button
-      if (notifyCode == BN_CLICKED) Forward(&LoginWindowModel::btn_loginClick);
+      if (notifyCode == BN_CLICKED) ForwardTo(&LoginWindowModel::btn_loginClick);
       return true;
     case IDC_btn_exit:  // also Escape and the close box
-      if (notifyCode == BN_CLICKED) Forward(&LoginWindowModel::btn_exitClick);
+      if (notifyCode == BN_CLICKED) ForwardTo(&LoginWindowModel::btn_exitClick);
       return true;
     case IDC_frmlogin_sButton1:
-      if (notifyCode == BN_CLICKED) Forward(&LoginWindowModel::sButton1Click);
+      if (notifyCode == BN_CLICKED) ForwardTo(&LoginWindowModel::sButton1Click);
       return true;
     case IDC_frmlogin_sButton2:
-      if (notifyCode == BN_CLICKED) Forward(&LoginWindowModel::sButton2Click);
+      if (notifyCode == BN_CLICKED) ForwardTo(&LoginWindowModel::sButton2Click);
       return true;
     case IDC_lang:
-      if (notifyCode == CBN_SELCHANGE) Forward(&LoginWindowModel::langChange);
+      if (notifyCode == CBN_SELCHANGE) ForwardTo(&LoginWindowModel::langChange);
+      return true;
+    case IDC_edt_user:
+      if (notifyCode == EN_CHANGE) model_.MutableState().edt_user.text = ReadEdit(*this, controlId);
+      return true;
+    case IDC_edt_pass:
+      if (notifyCode == EN_CHANGE) model_.MutableState().edt_pass.text = ReadEdit(*this, controlId);
+      return true;
+    case IDC_chkpass:
+      if (notifyCode == BN_CLICKED) model_.MutableState().chkpass.checked = ReadChecked(*this, controlId);
       return true;
     default:
       return false;
   }
 }
 
-std::optional<LRESULT> LoginWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-  switch (message) {
-    case WM_SHOWWINDOW:
-      if (wParam && !shown_) {
-        shown_ = true;
-        Forward(&LoginWindowModel::FormShow);
-      }
-      return std::nullopt;
-    case kRenderWhileBusy:
-      Render(false);
-      return 0;
-    default:
-      return std::nullopt;
-  }
-}
+void LoginWindow::OnFirstShow() { ForwardTo(&LoginWindowModel::FormShow); }
 
 LRESULT CALLBACK LoginWindow::LanguageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                               UINT_PTR /*subclassId*/, DWORD_PTR self) {
   // A drop-down list reports no CBN_DBLCLK; its double click arrives here.
   const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
   if (message == WM_LBUTTONDBLCLK) {
-    reinterpret_cast<LoginWindow*>(self)->Forward(&LoginWindowModel::langDblClick);
+    reinterpret_cast<LoginWindow*>(self)->ForwardTo(&LoginWindowModel::langDblClick);
   }
   return result;
-}
-
-void LoginWindow::Forward(Handler handler) {
-  PushInput();
-  PostMessageW(Handle(), kRenderWhileBusy, 0, 0);
-  (model_.*handler)();
-  if (!Handle()) return;
-  Render(true);
-  if (model_.State().closeRequested) Close(IDOK);
 }
 
 void LoginWindow::PushInput() {

@@ -1,0 +1,35 @@
+#pragma once
+// The password window (TForm4): renders a PasswordDialogModel into the
+// IDD_PASSWORD dialog. The close box and Escape act as the cancel button.
+#include <windows.h>
+
+#include "core/ui/ClientContext.h"
+#include "core/ui/PasswordDialogModel.h"
+#include "win32ui/ControlRender.h"
+#include "win32ui/ModelDialog.h"
+
+namespace dezor::win32ui {
+
+class PasswordWindow : public ModelDialog {
+ public:
+  explicit PasswordWindow(ClientContext& context) : model_(context) {}
+
+  // Shows the window modally; returns when it has closed.
+  void RunModal(HINSTANCE module, HWND owner);
+
+  const PasswordDialogState& State() const { return model_.State(); }
+
+ protected:
+  void OnInitDialog() override;
+  bool OnCommand(int controlId, int notifyCode, HWND control) override;
+  void PushInput() override;
+  void Render(bool withRequests) override;
+  bool CloseRequested() const override { return model_.State().closeRequested; }
+  void OnFirstShow() override;
+
+ private:
+  PasswordDialogModel model_;
+  FocusTracker<AccountFormField> focus_;
+};
+
+}  // namespace dezor::win32ui
