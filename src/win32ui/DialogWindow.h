@@ -7,7 +7,11 @@
 //
 // A window class derives from it, creates its model, and overrides the hooks.
 // Modeless dialogs need the message loop to pass messages through
-// TranslateDialogMessage, so Tab, Enter and Escape work.
+// TranslateDialogMessage, so Tab, Enter and Escape work. Escape and the close
+// box arrive as IDCANCEL; a window that must not close on them (the main
+// window asks first) handles IDCANCEL in OnCommand. A modeless window still
+// open when its object is destroyed is destroyed by the base, after the
+// derived part is gone: a window class that needs OnDestroy closes first.
 #include <windows.h>
 
 #include <memory>
