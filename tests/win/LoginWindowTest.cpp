@@ -1,0 +1,182 @@
+// The login window driven through its real controls, on the simulated
+// platform: what the controls show after create, typing, clicks, Enter,
+// Escape, the close box, the language box and its double click.
+#include <gtest/gtest.h>
+
+#include "core/ui/MainWindowModel.h"
+#include "support/UiTestBench.h"
+#include "win/DialogInput.h"
+#include "win32ui/LoginWindow.h"
+#include "win32ui/res/ControlIds.h"
+
+namespace dezor::win32ui {
+namespace {
+
+using namespace test;
+using sim::ScriptedHttp;
+
+constexpr char kPrimaryDiscovery[] = "http://disc1.test:8000/sysadmin/useradmin/netcheckzelvo21.php";
+
+// The user picks a language from the list.
+void ChooseLanguage(const LoginWindow& window, int index) {
+  SendMessageW(window.Item(IDC_lang), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(IDC_lang, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(window.Item(IDC_lang)));
+}
+
+// The messages a double click brings the box: the first click opens its list,
+// the second closes it again.
+void DoubleClickLanguageBox(const LoginWindow& window) {
+  const HWND box = window.Item(IDC_lang);
+  const LPARAM point = MAKELPARAM(10, 8);
+  SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  SendMessageW(box, WM_LBUTTONUP, 0, point);
+  SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+  SendMessageW(box, WM_LBUTTONUP, 0, point);
+  SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+int SelectedLanguage(const LoginWindow& window) {
+  return static_cast<int>(SendMessageW(window.Item(IDC_lang), CB_GETCURSEL, 0, 0));
+}
+
+class LoginWindowTest : public ::testing::Test {
+ protected:
+  void Open() { ASSERT_TRUE(OpenModeless(window_, IDD_LOGIN)); }
+
+  dezor::test::UiTestBench b_;
+  MainWindowModel main_{b_.context};
+  LoginWindow window_{b_.context, main_};
+};
+
+TEST_F(LoginWindowTest, ShowsTheRememberedLoginMaskedInItsLanguageAndTheBannerOnTop) {
+  ASSERT_TRUE(b_.settings.SaveLoginValues({true, false, 1, u"alice", u"pw1"}));
+  Open();
+
+  EXPECT_EQ(TextOf(window_, IDC_edt_user), u"alice");
+  EXPECT_EQ(TextOf(window_, IDC_edt_pass), u"pw1");
+  EXPECT_EQ(SendMessageW(window_.Item(IDC_edt_pass), EM_GETPASSWORDCHAR, 0, 0), L'*');
+  EXPECT_EQ(SendMessageW(window_.Item(IDC_chkpass), BM_GETCHECK, 0, 0), BST_CHECKED);
+  ASSERT_EQ(SendMessageW(window_.Item(IDC_lang), CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SelectedLanguage(window_), 1);
+  EXPECT_EQ(WindowTextOf(window_.Handle()), u"Dezor Network Game Client v2.1");
+  EXPECT_EQ(TextOf(window_, IDC_btn_login), u"Login");
+  EXPECT_FALSE(IsWindowVisible(window_.Item(IDC_chkstatus)));
+  EXPECT_FALSE(IsWindowVisible(window_.Item(IDC_frmlogin_Button1)));
+  EXPECT_NE(GetWindowLongPtrW(window_.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+
+  // The banner appears once the window is shown; here, without an HTML
+  // engine, as a link.
+  const HWND banner = FindWindowExW(window_.Handle(), nullptr, L"DezorBrowserHost", nullptr);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(WindowTextOf(GetWindow(banner, GW_CHILD)),
+            u"http://banner.test:8000/zelvoclient21/top.htm");
+}
+
+TEST_F(LoginWindowTest, EmptyFieldsAreRefusedByClickAndByEnterWithTheFocusOnTheEmptyBox) {
+  Open();
+  struct Case {
+    const char* how;
+    Text user;
+    Text password;
+    int enterIn;  // 0: the login button is clicked
+    Text message;
+    int focus;
+  };
+  const Case cases[] = {
+      {"click", u"", u"pw", 0, u"账号不能为空", IDC_edt_user},
+      {"Enter in the user box", u"", u"pw", IDC_edt_user, u"账号不能为空", IDC_edt_user},
+      {"Enter in the password box", u"alice", u"", IDC_edt_pass, u"密码必须输入", IDC_edt_pass},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    b_.prompt.requests.clear();
+    Type(window_, IDC_edt_user, c.user);
+    Type(window_, IDC_edt_pass, c.password);
+    SetFocus(window_.Item(IDC_chkpass));
+    if (c.enterIn) {
+      PressKey(window_, c.enterIn, VK_RETURN);
+    } else {
+      Click(window_, IDC_btn_login);
+    }
+    EXPECT_EQ(b_.prompt.Texts(), std::vector<Text>{c.message});
+    EXPECT_EQ(GetFocus(), window_.Item(c.focus));
+  }
+  EXPECT_TRUE(b_.http.Requests().empty());
+  EXPECT_NE(window_.Handle(), nullptr);
+}
+
+TEST_F(LoginWindowTest, TheStatusLineShowsProgressWhileTheLoginWaitsForTheService) {
+  Open();
+  // Runs where the login lets pending events run, before it asks the service.
+  Text statusWhileWaiting;
+  b_.loop.PostToMainThread([&] {
+    PumpWindowMessages();
+    statusWhileWaiting = TextOf(window_, IDC_Label3);
+  });
+  b_.http.AnswerUrl(kPrimaryDiscovery, ScriptedHttp::Body(u""));  // unreachable
+  Type(window_, IDC_edt_user, u"alice");
+  Type(window_, IDC_edt_pass, u"pw");
+  Click(window_, IDC_btn_login);
+
+  EXPECT_EQ(statusWhileWaiting, u"请稍候，正在向主节点获取连接信息......");
+  EXPECT_EQ(b_.prompt.Texts(),
+            std::vector<Text>{u"服务器繁忙或此时网络质量差，请重新尝试连接或稍后再试"});
+  EXPECT_FALSE(IsWindowVisible(window_.Item(IDC_Label3)));
+  EXPECT_NE(window_.Handle(), nullptr);
+}
+
+TEST_F(LoginWindowTest, LanguageChoiceRecaptionsTheControlsAndTheDoubleClickToggles) {
+  Open();
+  ChooseLanguage(window_, 1);
+  EXPECT_EQ(b_.session.UiLanguage, 2);
+  EXPECT_EQ(WindowTextOf(window_.Handle()), u"Dezor Network Game Client v2.1");
+  EXPECT_EQ(TextOf(window_, IDC_sGroupBox1), u"Login");
+  EXPECT_EQ(TextOf(window_, IDC_frmlogin_sLabel1), u"UserName:");
+  EXPECT_EQ(TextOf(window_, IDC_chkpass), u"save pass");
+  EXPECT_EQ(TextOf(window_, IDC_btn_exit), u"Cancel");
+  EXPECT_EQ(TextOf(window_, IDC_Label3), u"Welcome to use Dezor Network Game Client v2.1");
+
+  ChooseLanguage(window_, 2);
+  EXPECT_EQ(b_.session.UiLanguage, 3);
+  EXPECT_EQ(TextOf(window_, IDC_btn_login), u"登  錄");
+  EXPECT_EQ(TextOf(window_, IDC_sGroupBox1), u"登錄");
+
+  // From Traditional to Simplified, then to English.
+  DoubleClickLanguageBox(window_);
+  EXPECT_EQ(SelectedLanguage(window_), 0);
+  EXPECT_EQ(b_.session.UiLanguage, 1);
+  EXPECT_EQ(TextOf(window_, IDC_btn_login), u"登  录");
+  DoubleClickLanguageBox(window_);
+  EXPECT_EQ(SelectedLanguage(window_), 1);
+  EXPECT_EQ(b_.session.UiLanguage, 2);
+  EXPECT_EQ(TextOf(window_, IDC_btn_login), u"Login");
+}
+
+TEST_F(LoginWindowTest, ExitButtonEscapeAndCloseBoxCloseWithoutLogin) {
+  enum class How { ExitButton, Escape, CloseBox };
+  for (const How how : {How::ExitButton, How::Escape, How::CloseBox}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    dezor::test::UiTestBench bench;
+    MainWindowModel mainWindow(bench.context);
+    LoginWindow window(bench.context, mainWindow);
+    ASSERT_TRUE(OpenModeless(window, IDD_LOGIN));
+    switch (how) {
+      case How::ExitButton:
+        Click(window, IDC_btn_exit);
+        break;
+      case How::Escape:
+        PressKey(window, IDC_edt_user, VK_ESCAPE);
+        break;
+      case How::CloseBox:
+        ClickCloseBox(window);
+        break;
+    }
+    EXPECT_EQ(window.Handle(), nullptr);
+    EXPECT_TRUE(window.State().closeRequested);
+    EXPECT_EQ(bench.session.LoggedIn, 0);
+  }
+}
+
+}  // namespace
+}  // namespace dezor::win32ui
