@@ -1,60 +1,306 @@
 #include "win32ui/MainWindow.h"
 
+#include <commctrl.h>
+
+#include "win32ui/WideText.h"
+#include "win32ui/res/ControlIds.h"
+
 namespace dezor::win32ui {
 
 namespace {
-constexpr wchar_t kClassName[] = L"TfrmmainDezor";
-constexpr int kClientWidth = 796;
-constexpr int kClientHeight = 533;
+
+constexpr char16_t kEnterKey = 13;
+
+template <typename Control>
+struct ControlEntry {
+  int id;
+  Control MainWindowState::*member;
+};
+
+// The controls outside the tab control, by kind. The game page's controls
+// are rendered by MainWindowPages.
+constexpr ControlEntry<Label> kLabels[] = {
+    {IDC_GroupBox2, &MainWindowState::GroupBox2},
+    {IDC_frmmain_sLabel2, &MainWindowState::sLabel2},
+    {IDC_frmmain_sLabel3, &MainWindowState::sLabel3},
+    {IDC_frmmain_sLabel4, &MainWindowState::sLabel4},
+    {IDC_statuslabel, &MainWindowState::statuslabel},
+    {IDC_protocollabel, &MainWindowState::protocollabel},
+    {IDC_linelabel, &MainWindowState::linelabel},
+    {IDC_localiplabel, &MainWindowState::localiplabel},
+    {IDC_datalabel, &MainWindowState::datalabel},
+    {IDC_userlabel, &MainWindowState::userlabel},
+};
+
+constexpr ControlEntry<Button> kButtons[] = {
+    {IDC_btn_speed, &MainWindowState::btn_speed},
+    {IDC_cesu, &MainWindowState::cesu},
+    {IDC_btn_conn, &MainWindowState::btn_conn},
+    {IDC_btn_disconn, &MainWindowState::btn_disconn},
+    {IDC_linenamesearch, &MainWindowState::linenamesearch},
+};
+
+// The mode radio buttons and the hidden encryption check box.
+constexpr ControlEntry<CheckBox> kCheckBoxes[] = {
+    {IDC_rb_pptp, &MainWindowState::rb_pptp},
+    {IDC_rb_lp2p, &MainWindowState::rb_lp2p},
+    {IDC_rb_mod3, &MainWindowState::rb_mod3},
+    {IDC_rb_mod4, &MainWindowState::rb_mod4},
+    {IDC_sCheckBox1, &MainWindowState::sCheckBox1},
+};
+
+// Every combo box the user can pick from, the game page's included.
+constexpr ControlEntry<ComboBox> kComboBoxes[] = {
+    {IDC_AreaTxt2, &MainWindowState::AreaTxt2},
+    {IDC_IPAddrTxt, &MainWindowState::IPAddrTxt},
+    {IDC_routetype, &MainWindowState::routetype},
+};
+
+constexpr int kGeneralPage = 0;
+
+bool IsCheckBox(int controlId) {
+  for (const auto& entry : kCheckBoxes) {
+    if (entry.id == controlId) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-bool MainWindow::Create(HINSTANCE instance, const Text& title) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &MainWindow::WindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+MainWindow::MainWindow(ClientContext& context, MainWindowModel& model, DeferredTray& tray)
+    : context_(context),
+      model_(model),
+      trayPort_(tray),
+      web1_(context.shell),
+      web2_(context.shell),
+      web3_(context.shell) {}
 
-  constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  const UINT dpi = 96;
-  RECT frame{0, 0, MulDiv(kClientWidth, dpi, 96), MulDiv(kClientHeight, dpi, 96)};
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  hwnd_ = CreateWindowExW(0, kClassName, reinterpret_cast<LPCWSTR>(title.c_str()), style, x, y,
-                          width, height, nullptr, nullptr, instance, this);
-  return hwnd_ != nullptr;
+MainWindow::~MainWindow() {
+  // Closed here, while the window's own parts still exist; the icon goes with
+  // it (OnDestroy).
+  if (Handle()) Close(0);
 }
 
-void MainWindow::Show(int showCommand) {
-  ShowWindow(hwnd_, showCommand);
-  UpdateWindow(hwnd_);
-}
-
-LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    static_cast<MainWindow*>(create->lpCreateParams)->hwnd_ = hwnd;
+bool MainWindow::Create(HINSTANCE module) {
+  if (!CreateModeless(module, IDD_MAIN, nullptr)) return false;
+  Render();
+  model_.FormCreate();
+  if (model_.State().exitCode) {
+    // No login: the close step has run and ended the event loop; the window
+    // is never shown.
+    tray_.reset();
+    Close(*model_.State().exitCode);
+    return false;
   }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return self ? self->HandleMessage(message, wParam, lParam)
-              : DefWindowProcW(hwnd, message, wParam, lParam);
+  Render();
+  ShowWindow(Handle(), SW_SHOW);  // the show step runs on WM_SHOWWINDOW
+  UpdateWindow(Handle());
+  return true;
 }
 
-LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+void MainWindow::OnInitDialog() {
+  const MainWindowState& state = model_.State();
+  tray_ = std::make_unique<MainWindowTray>(Handle(), Module(), Dpi(), trayPort_);
+  taskbarCreatedMessage_ = win32::Win32TrayIcon::TaskbarCreatedMessage();
+  pages_.Create(*this, state);
+  lineTree_.Create(Item(IDC_vt1), state.vt1Columns, state.vt1SortColumn, Dpi());
+  web1_.Create(Handle(), IDC_web1);
+  web2_.Create(Handle(), IDC_web2);
+  web3_.Create(Handle(), IDC_web3);
+}
+
+std::vector<int> MainWindow::BoldControls() const { return {IDC_btn_conn, IDC_btn_disconn}; }
+
+// ---- Events ----------------------------------------------------------------
+
+bool MainWindow::OnCommand(int controlId, int notifyCode, HWND control) {
+  if (rendering_) return true;  // notifications of what the renderer set
+  const bool fromMenu = control == nullptr && notifyCode == 0;
+  if (fromMenu && RunMenuCommand(model_, static_cast<UINT>(controlId))) {
+    Render();
+    return true;
+  }
+  switch (controlId) {
+    case IDOK:
+      // The dialog manager turns Enter into IDOK wherever the focus is; the
+      // window acts on it only while it has the focus itself.
+      if (GetFocus() == Handle()) {
+        model_.FormKeyPress(kEnterKey);
+        Render();
+      }
+      return true;
+    case IDCANCEL:
+      return true;  // Escape does not close the main window
+    default:
+      break;
+  }
+  if (!TakeInput(controlId, notifyCode)) return false;
+  Render();
+  return true;
+}
+
+// Pushes what the user selected or typed into the model's state.
+bool MainWindow::TakeInput(int controlId, int notifyCode) {
+  MainWindowState& state = model_.MutableState();
+  if (notifyCode == CBN_SELCHANGE) {
+    for (const auto& entry : kComboBoxes) {
+      if (entry.id == controlId) {
+        (state.*entry.member).selected = ReadComboSelection(*this, controlId);
+        return true;
+      }
+    }
+    return false;
+  }
+  if (notifyCode == BN_CLICKED && IsCheckBox(controlId)) {
+    // A radio button unchecks the others of its group.
+    for (const auto& entry : kCheckBoxes) (state.*entry.member).checked = ReadChecked(*this, entry.id);
+    return true;
+  }
+  if (notifyCode == EN_CHANGE && controlId == IDC_linenametxt) {
+    state.linenametxt.text = ReadEdit(*this, controlId);
+    return true;
+  }
+  return false;
+}
+
+std::optional<LRESULT> MainWindow::OnNotify(const NMHDR& header) {
+  if (rendering_) return std::nullopt;
+  if (header.idFrom == IDC_sPageControl1 && header.code == TCN_SELCHANGE) {
+    if (const auto page = MainWindowPages::SelectedTab(*this)) {
+      model_.MutableState().sPageControl1.activePage = *page;
+    }
+    Render();
+    return 0;
+  }
+  if (header.idFrom == IDC_vt1 && header.code == NM_RCLICK) {
+    ShowLineMenu();
+    return 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_DESTROY:
-      PostQuitMessage(0);
+    case WM_CLOSE:
+      model_.Close();
+      Render();
+      return 0;
+    case WM_SHOWWINDOW:
+      // Shown by ShowWindow (not as its owner is restored): the show step.
+      if (wParam && lParam == 0) {
+        model_.FormShow();
+        Render();
+      }
+      return std::nullopt;
+    case WM_CHAR:
+      // Enter that reaches the window itself, without the dialog manager.
+      if (wParam == kEnterKey) {
+        model_.FormKeyPress(kEnterKey);
+        Render();
+        return 0;
+      }
+      return std::nullopt;
+    case MainWindowTray::kCallbackMessage:
+      OnTrayCallback(lParam);
       return 0;
     default:
-      return DefWindowProcW(hwnd_, message, wParam, lParam);
+      if (taskbarCreatedMessage_ != 0 && message == taskbarCreatedMessage_ && tray_) {
+        tray_->Icon().OnTaskbarCreated();
+        return 0;
+      }
+      return std::nullopt;
   }
+}
+
+void MainWindow::OnTrayCallback(LPARAM lParam) {
+  if (!tray_) return;
+  switch (tray_->Icon().ClickFromCallback(lParam)) {
+    case win32::TrayClick::Left:
+      model_.TrayIconLeftClick();
+      break;
+    case win32::TrayClick::Right: {
+      const HMENU menu =
+          LoadPopupMenu(Module(), IDR_TASKMENU1, TrayMenuEntries(model_.State().taskmenu1));
+      if (!menu) return;
+      const std::optional<UINT> command = TrackPopupAtCursor(menu, Handle());
+      DestroyMenu(menu);
+      if (command) RunMenuCommand(model_, *command);
+      break;
+    }
+    case win32::TrayClick::None:
+      return;
+  }
+  Render();
+}
+
+// The line tree's menu; its commands are forwarded once the tree has rows
+// to act on.
+void MainWindow::ShowLineMenu() {
+  const HMENU menu = LoadPopupMenu(Module(), IDR_LINEMENU, LineMenuEntries(model_.State().linemenu));
+  if (!menu) return;
+  const std::optional<UINT> command = TrackPopupAtCursor(menu, Handle());
+  DestroyMenu(menu);
+  if (command) RunMenuCommand(model_, *command);
+  Render();
+}
+
+void MainWindow::OnDpiChanged(UINT dpi) {
+  pages_.OnDpiChanged(*this);
+  lineTree_.OnDpiChanged(Item(IDC_vt1), dpi);
+  for (DialogBrowser* browser : {&web1_, &web2_, &web3_}) browser->FollowPlaceholder();
+}
+
+void MainWindow::OnDestroy() { tray_.reset(); }
+
+// ---- Rendering -------------------------------------------------------------
+
+void MainWindow::Render() {
+  if (rendering_ || !Handle()) return;
+  const MainWindowState& state = model_.State();
+  if (state.exitCode) {
+    Finish(*state.exitCode);
+    return;
+  }
+  rendering_ = true;
+  RenderControls(state);
+  rendering_ = false;
+  // Showing the window again runs the show step, which renders by itself.
+  RenderRequests(state);
+}
+
+void MainWindow::RenderControls(const MainWindowState& state) {
+  SetTextIfChanged(Handle(), state.caption);
+  menuBar_.Render(Handle(), Module(), state.mm1, Layout().size, Dpi());
+  pages_.Render(*this, state);
+  for (const auto& entry : kLabels) RenderLabel(*this, entry.id, state.*entry.member);
+  for (const auto& entry : kButtons) RenderButton(*this, entry.id, state.*entry.member);
+  for (const auto& entry : kCheckBoxes) RenderCheckBox(*this, entry.id, state.*entry.member);
+  RenderComboBox(*this, IDC_AreaTxt2, state.AreaTxt2);
+  RenderComboBox(*this, IDC_IPAddrTxt, state.IPAddrTxt);
+  RenderEdit(*this, IDC_linenametxt, state.linenametxt);
+  lineTree_.Render(Item(IDC_vt1), state.vt1Columns, state.vt1SortColumn, Dpi());
+  web1_.Render(state.web1);
+  web2_.Render(state.web2);
+  Browser web3 = state.web3;  // on the general page
+  web3.visible = web3.visible && MainWindowPages::PageShown(state, kGeneralPage);
+  web3_.Render(web3);
+}
+
+void MainWindow::RenderRequests(const MainWindowState& state) {
+  if (minimize_.Take(state.minimize)) ShowWindow(Handle(), SW_MINIMIZE);
+  if (restore_.Take(state.restore)) {
+    ShowWindow(Handle(), SW_SHOW);
+    ShowWindow(Handle(), SW_RESTORE);
+    SetForegroundWindow(Handle());
+  }
+}
+
+// The close step has run: the window, its tray icon and the message loop end.
+void MainWindow::Finish(int exitCode) {
+  tray_.reset();
+  Close(exitCode);
+  context_.loop.Terminate();
+  PostQuitMessage(exitCode);
 }
 
 }  // namespace dezor::win32ui

@@ -1,0 +1,235 @@
+// The main window under Wine: created against a launcher that logs in or
+// does not, rendered from its model (also after timer ticks, through the
+// observed event loop), and its close box, exit command, tray click, Enter key
+// and the user's choices forwarded to the model.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "core/ui/LoginWindowModel.h"
+#include "core/ui/MainWindowModel.h"
+#include "support/UiTestBench.h"
+#include "win32ui/MainWindow.h"
+#include "win32ui/MenuVisibility.h"
+#include "win32ui/ObservedEventLoop.h"
+#include "win32ui/WideText.h"
+#include "win32ui/res/ControlIds.h"
+
+namespace dezor::win32ui {
+namespace {
+
+HINSTANCE Module() { return GetModuleHandleW(nullptr); }
+
+bool Visible(HWND control) { return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+Text TabCaption(HWND tabs, int index) {
+  wchar_t buffer[64] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = buffer;
+  item.cchTextMax = 64;
+  SendMessageW(tabs, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+  return FromWide(buffer);
+}
+
+struct HeaderColumn {
+  Text caption;
+  int format = 0;
+};
+
+HeaderColumn HeaderColumnOf(HWND list, int index) {
+  wchar_t buffer[64] = {};
+  HDITEMW item{};
+  item.mask = HDI_TEXT | HDI_FORMAT;
+  item.pszText = buffer;
+  item.cchTextMax = 64;
+  SendMessageW(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), HDM_GETITEMW, index,
+               reinterpret_cast<LPARAM>(&item));
+  return {FromWide(buffer), item.fmt};
+}
+
+Text MenuText(HMENU menu, UINT id) {
+  MenuItemPlace place;
+  if (!FindMenuItem(menu, id, place)) return u"<absent>";
+  wchar_t buffer[64] = {};
+  GetMenuStringW(place.menu, place.position, buffer, 64, MF_BYPOSITION);
+  return FromWide(buffer);
+}
+
+// A WM_QUIT left in the thread's queue would end the next test's message
+// loops; takes it out and returns its code.
+std::optional<WPARAM> TakeQuitMessage() {
+  MSG message;
+  if (!PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return std::nullopt;
+  return message.wParam;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { loop_.SetAfterTask([this] { window_.Render(); }); }
+  void TearDown() override { TakeQuitMessage(); }
+
+  // The login window's language change to English, then an accepted login.
+  void LogInInEnglish() {
+    b_.launcher.onLogin = [this] {
+      LoginWindowModel login(context_, model_);
+      login.FormCreate();
+      login.MutableState().lang.selected = 1;
+      login.langChange();
+      b_.session.LoggedIn = 1;
+    };
+  }
+  void CreateLoggedIn() {
+    LogInInEnglish();
+    ASSERT_TRUE(window_.Create(Module()));
+  }
+  HWND Item(int id) const { return window_.Item(id); }
+  void Command(int id, int notifyCode = 0) {
+    SendMessageW(window_.Handle(), WM_COMMAND, MAKEWPARAM(id, notifyCode),
+                 notifyCode == 0 ? 0 : reinterpret_cast<LPARAM>(Item(id)));
+  }
+
+  test::UiTestBench b_;
+  DeferredTray tray_;
+  ObservedEventLoop loop_{b_.loop};
+  ClientContext context_{b_.session, b_.title,   b_.localizer, b_.profile, b_.settings,
+                         b_.http,    b_.registry, loop_,       b_.facts,   b_.prompt,
+                         b_.shell,   tray_,       b_.files,    b_.launcher, b_.services};
+  MainWindowModel model_{context_};
+  MainWindow window_{context_, model_, tray_};
+};
+
+TEST_F(MainWindowTest, WithoutALoginTheWindowIsNeverShownAndTheLoopEnds) {
+  ASSERT_FALSE(window_.Create(Module()));
+  EXPECT_EQ(b_.launcher.shown, std::vector<std::string>{"login"});
+  EXPECT_EQ(model_.State().exitCode, 0);
+  EXPECT_EQ(window_.Handle(), nullptr);
+  EXPECT_TRUE(b_.session.MainShowState.empty());  // the show step never ran
+  EXPECT_TRUE(b_.loop.Terminating());
+  EXPECT_FALSE(tray_.Enabled());
+}
+
+TEST_F(MainWindowTest, AnEnglishLoginShowsTheWindowWithItsCaptionsMenusAndTray) {
+  CreateLoggedIn();
+  const HWND hwnd = window_.Handle();
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_EQ(WindowTextOf(hwnd), u"Dezor Network Game Client v2.1");
+  EXPECT_TRUE(tray_.Enabled());
+  EXPECT_EQ(tray_.Hint(), u"Dezor Network Game Client v2.1");
+
+  struct MenuCase {
+    UINT id;
+    const char16_t* text;
+  };
+  const MenuCase menuBar[] = {
+      {IDM_N2, u"User Management"}, {IDM_N11, u"Register"},     {IDM_N4, u"Update Password"},
+      {IDM_N10, u"<absent>"},        {IDM_H1, u"<absent>"},       {IDM_V1, u"<absent>"},
+      {IDM_O1, u"Refresh line"},     {IDM_L2TPQ1, u"<absent>"},   {IDM_N15, u"Advanced settings"},
+      {IDM_onechangeline, u"<absent>"}};
+  for (const MenuCase& item : menuBar) EXPECT_EQ(MenuText(GetMenu(hwnd), item.id), item.text) << item.id;
+
+  EXPECT_EQ(TabCaption(Item(IDC_sPageControl1), 0), u"TotalApp");
+  EXPECT_EQ(TabCaption(Item(IDC_sPageControl1), 1), u"GameSpeed");
+  EXPECT_EQ(HeaderColumnOf(Item(IDC_vt1), 0).caption, u"Line name");
+  // The sort glyph survives the columns' new captions.
+  EXPECT_FALSE(HeaderColumnOf(Item(IDC_vt1), 0).format & HDF_SORTUP);
+  EXPECT_TRUE(HeaderColumnOf(Item(IDC_vt1), 1).format & HDF_SORTUP);
+  EXPECT_EQ(WindowTextOf(Item(IDC_btn_conn)), u"Connect");
+  EXPECT_FALSE(IsWindowEnabled(Item(IDC_btn_disconn)));
+
+  // A hidden submenu that the model shows comes back with its items.
+  model_.MutableState().mm1.H1.visible = true;
+  window_.Render();
+  EXPECT_EQ(MenuText(GetMenu(hwnd), IDM_H1), u"Help");
+  EXPECT_EQ(MenuText(GetMenu(hwnd), IDM_V1), u"Tutorial");
+  EXPECT_EQ(MenuText(GetMenu(hwnd), IDM_N10), u"<absent>");
+}
+
+TEST_F(MainWindowTest, TheSetUpTickReachesTheControlsThroughTheObservedLoop) {
+  b_.session.ControlServerAddress = u"10.0.0.1:80";
+  model_.MutableState().IPAddrTxt = ComboBox{{u"HK-01", u"HK-02"}, 1};
+  CreateLoggedIn();
+  EXPECT_TRUE(model_.TimerNamed("mainshow").Enabled());  // the show step ran
+  EXPECT_EQ(WindowTextOf(Item(IDC_linelabel)), u"");
+
+  b_.loop.AdvanceBy(100);
+  EXPECT_EQ(WindowTextOf(Item(IDC_linelabel)), u"Line:HK-02");
+  EXPECT_EQ(SendMessageW(Item(IDC_IPAddrTxt), CB_GETCURSEL, 0, 0), 1);
+  // Without a game mode offered the tab control goes, and the page's browser with it.
+  EXPECT_FALSE(Visible(Item(IDC_sPageControl1)));
+  // No HTML engine under Wine: the banner shows its address as a link.
+  const HWND banner = FindWindowExW(window_.Handle(), nullptr, L"DezorBrowserHost", nullptr);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(WindowTextOf(GetWindow(banner, GW_CHILD)), u"http://10.0.0.1:80/zelvoclient21/maintop.htm");
+}
+
+TEST_F(MainWindowTest, TheUsersChoicesReachTheModel) {
+  model_.MutableState().AreaTxt2 = ComboBox{{u"East", u"South"}, 0};
+  CreateLoggedIn();
+
+  SendMessageW(Item(IDC_AreaTxt2), CB_SETCURSEL, 1, 0);
+  Command(IDC_AreaTxt2, CBN_SELCHANGE);
+  EXPECT_EQ(model_.State().AreaTxt2.selected, 1);
+
+  SendMessageW(Item(IDC_rb_lp2p), BM_CLICK, 0, 0);
+  EXPECT_TRUE(model_.State().rb_lp2p.checked);
+  EXPECT_FALSE(model_.State().rb_pptp.checked);
+
+  SetWindowTextW(Item(IDC_linenametxt), L"HK");
+  EXPECT_EQ(model_.State().linenametxt.text, u"HK");
+
+  // The game tab: its controls replace the general page's.
+  NMHDR change{Item(IDC_sPageControl1), IDC_sPageControl1, static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageW(Item(IDC_sPageControl1), TCM_SETCURSEL, 1, 0);
+  SendMessageW(window_.Handle(), WM_NOTIFY, IDC_sPageControl1, reinterpret_cast<LPARAM>(&change));
+  EXPECT_EQ(model_.State().sPageControl1.activePage, 1);
+  EXPECT_TRUE(Visible(Item(IDC_addgame)));
+  EXPECT_TRUE(Visible(Item(IDC_gamenameinfo)));
+  EXPECT_FALSE(Visible(Item(IDC_sTabSheet2)));
+
+  // Enter in a control is the control's; reaching the window itself, it connects.
+  SetFocus(Item(IDC_AreaTxt2));
+  MSG enter{};
+  enter.hwnd = GetFocus();
+  enter.message = WM_KEYDOWN;
+  enter.wParam = VK_RETURN;
+  window_.TranslateDialogMessage(enter);
+  EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "btn_connClick"), 0);
+  SendMessageW(window_.Handle(), WM_CHAR, VK_RETURN, 0);
+  EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "btn_connClick"), 1);
+}
+
+TEST_F(MainWindowTest, ClosingWhileConnectedAsksThenTheExitCommandEndsTheLoop) {
+  CreateLoggedIn();
+  b_.session.VpnConnected = 1;
+  b_.prompt.answers = {PromptAnswer::No, PromptAnswer::Yes};
+
+  SendMessageW(window_.Handle(), WM_CLOSE, 0, 0);
+  ASSERT_NE(window_.Handle(), nullptr);
+  EXPECT_TRUE(IsIconic(window_.Handle()));
+  EXPECT_FALSE(model_.State().exitCode);
+
+  // A left click on the tray icon brings it back (both forms of the shell's
+  // notifications of one click).
+  for (const UINT notification : {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT}) {
+    SendMessageW(window_.Handle(), MainWindowTray::kCallbackMessage, MainWindowTray::kCallbackMessage,
+                 notification);
+  }
+  EXPECT_FALSE(IsIconic(window_.Handle()));
+  EXPECT_TRUE(IsWindowVisible(window_.Handle()));
+
+  Command(IDM_N7);
+  EXPECT_EQ(b_.prompt.requests.size(), 2u);
+  EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "btn_disconnClick"), 1);
+  EXPECT_EQ(window_.Handle(), nullptr);
+  EXPECT_EQ(model_.State().exitCode, 0);
+  EXPECT_TRUE(b_.loop.Terminating());
+  EXPECT_FALSE(tray_.Enabled());
+  EXPECT_EQ(TakeQuitMessage(), WPARAM{0});
+}
+
+}  // namespace
+}  // namespace dezor::win32ui
