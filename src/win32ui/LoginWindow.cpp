@@ -1,7 +1,5 @@
 #include "win32ui/LoginWindow.h"
 
-#include <commctrl.h>
-
 #include "win32ui/MaskedEdit.h"
 #include "win32ui/WideText.h"
 #include "win32ui/res/ControlIds.h"
@@ -9,8 +7,6 @@
 namespace dezor::win32ui {
 
 namespace {
-
-constexpr UINT_PTR kLanguageBoxSubclass = 1;
 
 int ControlIdOf(LoginWindowControl control) {
   switch (control) {
@@ -34,16 +30,13 @@ std::vector<int> LoginWindow::BoldControls() const { return {IDC_btn_login, IDC_
 void LoginWindow::OnInitDialog() {
   banner_.Create(Handle(), IDC_wb1);
   ShowMaskedWithAsterisks(Item(IDC_edt_pass));
-  SetWindowSubclass(Item(IDC_lang), &LoginWindow::LanguageBoxProc, kLanguageBoxSubclass,
-                    reinterpret_cast<DWORD_PTR>(this));
+  languageDoubleClick_.Attach(Item(IDC_lang), [this] { ForwardTo(&LoginWindowModel::langDblClick); });
   // The controls still show the template: nothing typed to push yet.
   model_.FormCreate();
   Render(true);
 }
 
-void LoginWindow::OnDestroy() {
-  RemoveWindowSubclass(Item(IDC_lang), &LoginWindow::LanguageBoxProc, kLanguageBoxSubclass);
-}
+void LoginWindow::OnDestroy() { languageDoubleClick_.Detach(); }
 
 void LoginWindow::OnDpiChanged(UINT /*dpi*/) { banner_.FollowPlaceholder(); }
 
@@ -79,16 +72,6 @@ bool LoginWindow::OnCommand(int controlId, int notifyCode, HWND /*control*/) {
 }
 
 void LoginWindow::OnFirstShow() { ForwardTo(&LoginWindowModel::FormShow); }
-
-LRESULT CALLBACK LoginWindow::LanguageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR /*subclassId*/, DWORD_PTR self) {
-  // A drop-down list reports no CBN_DBLCLK; its double click arrives here.
-  const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-  if (message == WM_LBUTTONDBLCLK) {
-    reinterpret_cast<LoginWindow*>(self)->ForwardTo(&LoginWindowModel::langDblClick);
-  }
-  return result;
-}
 
 void LoginWindow::PushInput() {
   LoginWindowState& state = model_.MutableState();

@@ -12,6 +12,7 @@
 #include "core/ui/ClientContext.h"
 #include "core/ui/LoginWindowModel.h"
 #include "core/ui/MainWindowModel.h"
+#include "win32ui/ComboDoubleClick.h"
 #include "win32ui/ControlRender.h"
 #include "win32ui/DialogBrowser.h"
 #include "win32ui/ModelDialog.h"
@@ -41,8 +42,6 @@ class LoginWindow : public ModelDialog {
  private:
   using Handler = void (LoginWindowModel::*)();
 
-  static LRESULT CALLBACK LanguageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                          UINT_PTR subclassId, DWORD_PTR self);
   void ForwardTo(Handler handler) {
     Forward([this, handler] { (model_.*handler)(); });
   }
@@ -50,6 +49,7 @@ class LoginWindow : public ModelDialog {
   LoginWindowModel model_;
   DialogBrowser banner_;
   FocusTracker<LoginWindowControl> focus_;
+  ComboDoubleClick languageDoubleClick_;
 };
 
 }  // namespace dezor::win32ui

@@ -24,15 +24,32 @@ void ChooseLanguage(const LoginWindow& window, int index) {
                reinterpret_cast<LPARAM>(window.Item(IDC_lang)));
 }
 
-// The messages a double click brings the box: the first click opens its list,
-// the second closes it again.
-void DoubleClickLanguageBox(const LoginWindow& window) {
+// Two clicks of the real mouse on the middle of the language box, the second
+// `gap` milliseconds after the first by the input's time stamps.
+void ClickLanguageBoxTwice(const LoginWindow& window, DWORD gap) {
+  SetForegroundWindow(window.Handle());
+  RECT box{};
+  GetWindowRect(window.Item(IDC_lang), &box);
+  const LONG x = (box.left + box.right) / 2 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  const LONG y = (box.top + box.bottom) / 2 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  const DWORD start = GetTickCount();
+  INPUT inputs[5]{};
+  const DWORD flags[5] = {MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, MOUSEEVENTF_LEFTDOWN,
+                          MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+  const DWORD times[5] = {start, start + 1, start + 2, start + gap, start + gap + 1};
+  for (int i = 0; i < 5; ++i) {
+    inputs[i].type = INPUT_MOUSE;
+    inputs[i].mi = MOUSEINPUT{x, y, 0, flags[i], times[i], 0};
+  }
+  ASSERT_EQ(SendInput(5, inputs, sizeof(INPUT)), 5u);
+  PumpWindowMessages();
+}
+
+// A double click that the system reports to the box itself.
+void SendDoubleClickToLanguageBox(const LoginWindow& window) {
   const HWND box = window.Item(IDC_lang);
-  const LPARAM point = MAKELPARAM(10, 8);
-  SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, point);
-  SendMessageW(box, WM_LBUTTONUP, 0, point);
-  SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
-  SendMessageW(box, WM_LBUTTONUP, 0, point);
+  SendMessageW(box, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 8));
+  SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(10, 8));
   SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
@@ -142,15 +159,20 @@ TEST_F(LoginWindowTest, LanguageChoiceRecaptionsTheControlsAndTheDoubleClickTogg
   EXPECT_EQ(TextOf(window_, IDC_btn_login), u"登  錄");
   EXPECT_EQ(TextOf(window_, IDC_sGroupBox1), u"登錄");
 
-  // From Traditional to Simplified, then to English.
-  DoubleClickLanguageBox(window_);
+  // A double click leads from Traditional to Simplified, then to English.
+  SendDoubleClickToLanguageBox(window_);
   EXPECT_EQ(SelectedLanguage(window_), 0);
   EXPECT_EQ(b_.session.UiLanguage, 1);
   EXPECT_EQ(TextOf(window_, IDC_btn_login), u"登  录");
-  DoubleClickLanguageBox(window_);
+  // With the mouse, the first click opens the list and the second arrives at
+  // the list: still a double click, but two slow clicks are none.
+  ClickLanguageBoxTwice(window_, GetDoubleClickTime() + 100);
+  EXPECT_EQ(SelectedLanguage(window_), 0);
+  ClickLanguageBoxTwice(window_, 100);
   EXPECT_EQ(SelectedLanguage(window_), 1);
   EXPECT_EQ(b_.session.UiLanguage, 2);
   EXPECT_EQ(TextOf(window_, IDC_btn_login), u"Login");
+  EXPECT_EQ(SendMessageW(window_.Item(IDC_lang), CB_GETDROPPEDSTATE, 0, 0), FALSE);
 }
 
 TEST_F(LoginWindowTest, ExitButtonEscapeAndCloseBoxCloseWithoutLogin) {
