@@ -1,25 +1,29 @@
 // Program entry of dezor.exe.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
-#include "win32ui/DialogWindow.h"
-#include "win32ui/res/ControlIds.h"
+#include <exception>
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+#include "app/ClientApplication.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
-                                                      ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+                                                      ICC_TAB_CLASSES | ICC_BAR_CLASSES |
+                                                      ICC_LINK_CLASS};
   InitCommonControlsEx(&controls);
+  // The embedded web pages are COM objects living on this (the window) thread.
+  const HRESULT com = OleInitialize(nullptr);
 
-  // The main window's template until the application wires up its model.
-  dezor::win32ui::DialogWindow mainWindow;
-  if (!mainWindow.CreateModeless(instance, IDD_MAIN, nullptr)) return 1;
-  ShowWindow(mainWindow.Handle(), showCommand);
-
-  MSG msg;
-  while (mainWindow.Handle() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (mainWindow.TranslateDialogMessage(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+  int exitCode = 1;
+  try {
+    dezor::app::ClientApplication application(instance);
+    exitCode = application.Run();
+  } catch (const std::exception&) {
+    // Nothing may unwind out of the program entry; a failure this early (the
+    // event loop's window could not be created) leaves nothing to clean up.
+    MessageBoxW(nullptr, L"Dezor could not start.", L"Dezor v2.1", MB_ICONERROR | MB_OK);
   }
-  return 0;
+  if (SUCCEEDED(com)) OleUninitialize();
+  return exitCode;
 }

@@ -12,7 +12,9 @@ namespace {
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
 constexpr wchar_t kClassName[] = L"DezorBrowserHost";
-constexpr int kLinkId = 1;
+// An id no dialog control has (they are 1..2 for OK/Cancel and 1000 upwards in
+// the templates), so looking a dialog's controls up by id never finds the link.
+constexpr int kLinkId = 0x7F00;
 constexpr int kLinkMargin = 4;
 
 LPCWSTR Wide(const Text& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }

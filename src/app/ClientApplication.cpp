@@ -1,0 +1,59 @@
+#include "app/ClientApplication.h"
+
+#include "core/settings/ServiceProfileOverrides.h"
+
+namespace dezor::app {
+
+namespace {
+
+// The folder of dezor.exe with a trailing backslash; empty when it cannot be
+// read (the close step then deletes nothing rather than guess a folder).
+Text ProgramFolder(HINSTANCE module) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= 32768) return {};
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return {};
+  path.resize(slash + 1);
+  return Text(path.begin(), path.end());
+}
+
+}  // namespace
+
+ClientApplication::ClientApplication(HINSTANCE module)
+    : module_(module),
+      profile_(LoadServiceProfile(registry_, keys_).profile),
+      launcher_(module),
+      context_{session_, title_,  localizer_, profile_, settings_, http_,     registry_, loop_,
+               systemFacts_, prompt_, shell_, tray_,      files_,   launcher_, services_},
+      mainModel_(context_),
+      mainWindow_(context_, mainModel_, tray_) {
+  context_.simulatedNetwork = SimulatedNetworkRequested(registry_, keys_);
+  session_.AppDir = ProgramFolder(module);
+  launcher_.Attach(context_, mainModel_);
+  loop_.SetAfterTask([this] { mainWindow_.Render(); });
+}
+
+int ClientApplication::Run() {
+  if (!mainWindow_.Create(module_)) return mainModel_.State().exitCode.value_or(1);
+
+  MSG message;
+  while (!loop_.Terminating() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (!mainWindow_.TranslateDialogMessage(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    windowsLoop_.RethrowHandlerException();
+  }
+  return mainModel_.State().exitCode.value_or(0);
+}
+
+}  // namespace dezor::app

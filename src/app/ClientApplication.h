@@ -1,0 +1,78 @@
+#pragma once
+// The composition root of dezor.exe: the one session, the Windows adapters of
+// every port, the shared services and the main window, wired together once.
+// Nothing else in the program creates a port or holds process-wide state.
+#include <windows.h>
+
+#include <memory>
+
+#include "app/Win32WindowLauncher.h"
+#include "core/l10n/ChineseConverter.h"
+#include "core/l10n/Localizer.h"
+#include "core/protocol/ServiceProfile.h"
+#include "core/session/Session.h"
+#include "core/settings/SettingsStore.h"
+#include "core/ui/ApplicationTitle.h"
+#include "core/ui/ClientContext.h"
+#include "core/ui/MainWindowModel.h"
+#include "core/ui/MainWindowServices.h"
+#include "platform/win32/Win32DataProtection.h"
+#include "platform/win32/Win32EventLoop.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32LocaleMap.h"
+#include "platform/win32/Win32Prompt.h"
+#include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Shell.h"
+#include "platform/win32/Win32SystemFacts.h"
+#include "platform/win32/WinHttpClient.h"
+#include "win32ui/DeferredTray.h"
+#include "win32ui/MainWindow.h"
+#include "win32ui/ObservedEventLoop.h"
+
+namespace dezor::app {
+
+class ClientApplication {
+ public:
+  explicit ClientApplication(HINSTANCE module);
+  ClientApplication(const ClientApplication&) = delete;
+  ClientApplication& operator=(const ClientApplication&) = delete;
+
+  // Creates the main window (which holds the login) and runs the message loop
+  // until the close step ends it; returns the process exit code.
+  int Run();
+
+ private:
+  HINSTANCE module_;
+
+  // Ports.
+  win32::Win32EventLoop windowsLoop_;
+  // The loop the models see: after every timer tick and posted task the main
+  // window re-renders, wherever the tick ran (also inside nested waits).
+  win32ui::ObservedEventLoop loop_{windowsLoop_};
+  win32::WinHttpClient http_;
+  win32::Win32Registry registry_;
+  win32::Win32DataProtection protection_;
+  win32::Win32SystemFacts systemFacts_;
+  win32::Win32LocaleMap localeMap_;
+  win32::Win32Prompt prompt_;
+  win32::Win32Shell shell_;
+  win32::Win32FileSystem files_;
+  win32ui::DeferredTray tray_;
+
+  // Shared services.
+  Session session_;
+  ApplicationTitle title_;
+  ChineseConverter converter_{&localeMap_};
+  Localizer localizer_{session_, converter_};
+  SettingsKeys keys_;
+  ServiceProfile profile_;
+  SettingsStore settings_{registry_, protection_, keys_};
+  NoMainWindowServices services_;
+  Win32WindowLauncher launcher_;
+  ClientContext context_;
+
+  MainWindowModel mainModel_;
+  win32ui::MainWindow mainWindow_;
+};
+
+}  // namespace dezor::app

@@ -1,0 +1,44 @@
+#include "app/Win32WindowLauncher.h"
+
+#include "win32ui/LoginWindow.h"
+#include "win32ui/PasswordWindow.h"
+#include "win32ui/RegistrationWindow.h"
+#include "win32ui/UpdatePromptWindow.h"
+
+namespace dezor::app {
+
+namespace {
+
+// Dialogs opened from another window belong to it, so they stay above it and
+// it is disabled while they are open.
+HWND ActiveOwner() { return GetActiveWindow(); }
+
+}  // namespace
+
+void Win32WindowLauncher::ShowLoginWindow() {
+  // The login window is the first window the user sees: it has no owner, so
+  // it gets its own task-bar button while the main window is still hidden.
+  win32ui::LoginWindow window(*context_, *mainWindow_);
+  window.RunModal(module_, nullptr);
+}
+
+void Win32WindowLauncher::ShowUpdatePrompt() {
+  win32ui::UpdatePromptWindow window(*context_);
+  window.RunModal(module_, ActiveOwner());
+}
+
+void Win32WindowLauncher::ShowRegistrationDialog() {
+  win32ui::RegistrationWindow window(*context_);
+  window.RunModal(module_, ActiveOwner());
+}
+
+void Win32WindowLauncher::ShowPasswordDialog() {
+  win32ui::PasswordWindow window(*context_);
+  window.RunModal(module_, ActiveOwner());
+}
+
+// The settings dialog arrives with the settings work; until then the command
+// opens nothing.
+void Win32WindowLauncher::ShowSettingsDialog() {}
+
+}  // namespace dezor::app
