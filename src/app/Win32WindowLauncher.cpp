@@ -41,4 +41,9 @@ void Win32WindowLauncher::ShowPasswordDialog() {
 // opens nothing.
 void Win32WindowLauncher::ShowSettingsDialog() {}
 
+SpeedTestOutcome Win32WindowLauncher::ShowSpeedTest(const SpeedTestLine& line) {
+  if (!speedTest_) return SpeedTestOutcome::Busy;
+  return speedTest_->Run(line);
+}
+
 }  // namespace dezor::app

@@ -3,6 +3,12 @@
 // model, shows it modally and frees it; it returns when the window has closed.
 // Results travel through the session (LoggedIn, UpdateChoice) and through the
 // main window's model, which the dialogs update themselves.
+//
+// The speed-test window is the exception: it lives for the whole program and
+// is not modal; showing it runs one test series, and the call returns when
+// the series has ended (pending events run meanwhile).
+#include "core/ui/SpeedTestHost.h"
+
 namespace dezor {
 
 class WindowLauncher {
@@ -13,6 +19,8 @@ class WindowLauncher {
   virtual void ShowRegistrationDialog() = 0;  // TForm2
   virtual void ShowPasswordDialog() = 0;      // TForm4
   virtual void ShowSettingsDialog() = 0;      // the advanced settings
+  // TForm1: tests `line`; LineBoxFocus asks the caller to focus the line box.
+  virtual SpeedTestOutcome ShowSpeedTest(const SpeedTestLine& line) = 0;
 };
 
 }  // namespace dezor

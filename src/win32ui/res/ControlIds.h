@@ -176,3 +176,8 @@
 // The one submenu of each pop-up menu resource (taskmenu1, linemenu).
 #define IDM_taskmenu1 40100
 #define IDM_linemenu 40200
+
+// ---- Speed-test window (TForm1) -------------------------------------------
+#define IDD_SPEEDTEST 107
+#define IDC_TForm1_ListBox1 1601
+#define IDC_TForm1_Button1 1602

@@ -1,0 +1,31 @@
+#pragma once
+// The main window's side of the speed-test window, over the main window's
+// state: the selection is read from `AreaTxt2` and `IPAddrTxt`, and `cesu` is
+// disabled while a series runs. `onChanged` runs after `cesu` changed (the main
+// window re-renders), `onFocusLineBox` when a retry was refused.
+#include <functional>
+
+#include "core/ui/MainWindowState.h"
+#include "core/ui/SpeedTestHost.h"
+
+namespace dezor {
+
+class SpeedTestMainWindowHost final : public SpeedTestHost {
+ public:
+  explicit SpeedTestMainWindowHost(MainWindowState& state) : state_(state) {}
+
+  SpeedTestLine SelectedLine() const override;
+  void FocusLineBox() override;
+  void SeriesStarted() override;
+  void SeriesEnded() override;
+
+  std::function<void()> onChanged;
+  std::function<void()> onFocusLineBox;
+
+ private:
+  void SetCesuEnabled(bool enabled);
+
+  MainWindowState& state_;
+};
+
+}  // namespace dezor
