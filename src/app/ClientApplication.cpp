@@ -39,15 +39,19 @@ ClientApplication::ClientApplication(HINSTANCE module)
   context_.simulatedNetwork = SimulatedNetworkRequested(registry_, keys_);
   session_.AppDir = ProgramFolder(module);
   launcher_.Attach(context_, mainModel_);
+  launcher_.AttachSpeedTest(speedTest_);
+  speedTestHost_.onChanged = [this] { mainWindow_.Render(); };
   loop_.SetAfterTask([this] { mainWindow_.Render(); });
 }
 
 int ClientApplication::Run() {
   if (!mainWindow_.Create(module_)) return mainModel_.State().exitCode.value_or(1);
+  speedTest_.Create(module_, mainWindow_.Handle());
 
   MSG message;
   while (!loop_.Terminating() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (!mainWindow_.TranslateDialogMessage(message)) {
+    if (!mainWindow_.TranslateDialogMessage(message) &&
+        !speedTest_.TranslateDialogMessage(message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

@@ -16,9 +16,11 @@
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/ui/MainWindowServices.h"
+#include "core/ui/SpeedTestMainWindowHost.h"
 #include "platform/win32/Win32DataProtection.h"
 #include "platform/win32/Win32EventLoop.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32IcmpPinger.h"
 #include "platform/win32/Win32LocaleMap.h"
 #include "platform/win32/Win32Prompt.h"
 #include "platform/win32/Win32Registry.h"
@@ -28,6 +30,7 @@
 #include "win32ui/DeferredTray.h"
 #include "win32ui/MainWindow.h"
 #include "win32ui/ObservedEventLoop.h"
+#include "win32ui/SpeedTestWindow.h"
 
 namespace dezor::app {
 
@@ -73,6 +76,11 @@ class ClientApplication {
 
   MainWindowModel mainModel_;
   win32ui::MainWindow mainWindow_;
+
+  // The speed-test window: created hidden at start, shown by each run.
+  win32::Win32IcmpPinger speedTestPinger_;
+  SpeedTestMainWindowHost speedTestHost_{mainModel_.MutableState()};
+  win32ui::SpeedTestWindow speedTest_{context_, speedTestPinger_, speedTestHost_};
 };
 
 }  // namespace dezor::app
