@@ -34,13 +34,14 @@ ClientApplication::ClientApplication(HINSTANCE module)
       launcher_(module),
       context_{session_, title_,  localizer_, profile_, settings_, http_,     registry_, loop_,
                systemFacts_, prompt_, shell_, tray_,      files_,   launcher_, services_},
-      mainModel_(context_),
+      mainModel_(context_, {clipboard_, batchProbes_, batchPacer_}),
       mainWindow_(context_, mainModel_, tray_) {
   context_.simulatedNetwork = SimulatedNetworkRequested(registry_, keys_);
   session_.AppDir = ProgramFolder(module);
   launcher_.Attach(context_, mainModel_);
   launcher_.AttachSpeedTest(speedTest_);
   speedTestHost_.onChanged = [this] { mainWindow_.Render(); };
+  services_.Attach(mainModel_.Lines());
   loop_.SetAfterTask([this] { mainWindow_.Render(); });
 }
 

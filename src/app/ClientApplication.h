@@ -9,14 +9,18 @@
 #include "app/Win32WindowLauncher.h"
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
+#include "core/latency/ThreadProbePool.h"
+#include "core/latency/ThreadProducerPacer.h"
 #include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
 #include "core/settings/SettingsStore.h"
 #include "core/ui/ApplicationTitle.h"
 #include "core/ui/ClientContext.h"
+#include "core/ui/MainWindowLineServices.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SpeedTestMainWindowHost.h"
+#include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32DataProtection.h"
 #include "platform/win32/Win32EventLoop.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -61,6 +65,9 @@ class ClientApplication {
   win32::Win32Shell shell_;
   win32::Win32FileSystem files_;
   win32ui::DeferredTray tray_;
+  win32::Win32Clipboard clipboard_;
+  // The batch latency test's echo requests.
+  win32::Win32IcmpPinger batchPinger_;
 
   // Shared services.
   Session session_;
@@ -70,9 +77,17 @@ class ClientApplication {
   SettingsKeys keys_;
   ServiceProfile profile_;
   SettingsStore settings_{registry_, protection_, keys_};
-  NoMainWindowServices services_;
+  // The line lists are the main window's own; connection, routes and DNS are
+  // not wired in yet.
+  NoMainWindowServices otherServices_;
+  MainWindowLineServices services_{otherServices_};
   Win32WindowLauncher launcher_;
   ClientContext context_;
+
+  // The batch latency test's workers and producer; their results reach the
+  // window through `loop_`.
+  ThreadProbePool batchProbes_{batchPinger_};
+  ThreadProducerPacer batchPacer_{loop_};
 
   MainWindowModel mainModel_;
   win32ui::MainWindow mainWindow_;

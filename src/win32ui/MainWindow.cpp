@@ -103,7 +103,7 @@ void MainWindow::OnInitDialog() {
   tray_ = std::make_unique<MainWindowTray>(Handle(), Module(), Dpi(), trayPort_);
   taskbarCreatedMessage_ = win32::Win32TrayIcon::TaskbarCreatedMessage();
   pages_.Create(*this, state);
-  lineTree_.Create(Item(IDC_vt1), state.vt1Columns, state.vt1SortColumn, Dpi());
+  lineTree_.Create(Item(IDC_vt1), state.vt1Columns, state.vt1, Dpi());
   web1_.Create(Handle(), IDC_web1);
   web2_.Create(Handle(), IDC_web2);
   web3_.Create(Handle(), IDC_web3);
@@ -123,11 +123,8 @@ bool MainWindow::OnCommand(int controlId, int notifyCode, HWND control) {
   switch (controlId) {
     case IDOK:
       // The dialog manager turns Enter into IDOK wherever the focus is; the
-      // window acts on it only while it has the focus itself.
-      if (GetFocus() == Handle()) {
-        model_.FormKeyPress(kEnterKey);
-        Render();
-      }
+      // window, the line tree, the line box and the search box act on it.
+      OnEnterKey(GetFocus());
       return true;
     case IDCANCEL:
       return true;  // Escape does not close the main window
@@ -139,17 +136,48 @@ bool MainWindow::OnCommand(int controlId, int notifyCode, HWND control) {
   return true;
 }
 
-// Pushes what the user selected or typed into the model's state.
+void MainWindow::OnEnterKey(HWND focus) {
+  if (focus == Handle()) {
+    model_.FormKeyPress(kEnterKey);
+  } else if (focus == Item(IDC_vt1) || focus == Item(IDC_IPAddrTxt)) {
+    model_.LineEnterKey();
+  } else if (focus == Item(IDC_linenametxt)) {
+    model_.MutableState().linenametxt.text = ReadEdit(*this, IDC_linenametxt);
+    model_.linenamesearchClick();
+  } else {
+    return;
+  }
+  Render();
+}
+
+// Pushes what the user selected or typed into the model's state, and runs the
+// handler of a button or of the area box.
 bool MainWindow::TakeInput(int controlId, int notifyCode) {
   MainWindowState& state = model_.MutableState();
   if (notifyCode == CBN_SELCHANGE) {
     for (const auto& entry : kComboBoxes) {
       if (entry.id == controlId) {
         (state.*entry.member).selected = ReadComboSelection(*this, controlId);
+        if (controlId == IDC_AreaTxt2) model_.AreaTxt2Change();
         return true;
       }
     }
     return false;
+  }
+  if (notifyCode == BN_CLICKED) {
+    switch (controlId) {
+      case IDC_btn_speed:
+        model_.btn_speedClick();
+        return true;
+      case IDC_linenamesearch:
+        model_.linenamesearchClick();
+        return true;
+      case IDC_cesu:
+        model_.cesuClick();
+        return true;
+      default:
+        break;
+    }
   }
   if (notifyCode == BN_CLICKED && IsCheckBox(controlId)) {
     // A radio button unchecks the others of its group.
@@ -164,7 +192,21 @@ bool MainWindow::TakeInput(int controlId, int notifyCode) {
 }
 
 std::optional<LRESULT> MainWindow::OnNotify(const NMHDR& header) {
+  // The line tree asks for texts and colours while it paints, also while the
+  // window renders.
+  if (header.idFrom == IDC_vt1 && header.code == LVN_GETDISPINFOW) {
+    lineTree_.FillCellText(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)),
+                           model_.State().vt1);
+    return 0;
+  }
+  if (header.idFrom == IDC_vt1 && header.code == NM_CUSTOMDRAW) {
+    return lineTree_.CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)),
+                                model_.State().vt1);
+  }
   if (rendering_) return std::nullopt;
+  if (header.idFrom == IDC_vt1) {
+    if (const std::optional<LRESULT> handled = OnLineTreeNotify(header)) return handled;
+  }
   if (header.idFrom == IDC_sPageControl1 && header.code == TCN_SELCHANGE) {
     if (const auto page = MainWindowPages::SelectedTab(*this)) {
       model_.MutableState().sPageControl1.activePage = *page;
@@ -172,11 +214,38 @@ std::optional<LRESULT> MainWindow::OnNotify(const NMHDR& header) {
     Render();
     return 0;
   }
-  if (header.idFrom == IDC_vt1 && header.code == NM_RCLICK) {
-    ShowLineMenu();
-    return 0;
-  }
   return std::nullopt;
+}
+
+std::optional<LRESULT> MainWindow::OnLineTreeNotify(const NMHDR& header) {
+  const HWND list = Item(IDC_vt1);
+  switch (header.code) {
+    case NM_CLICK:
+    case NM_DBLCLK:
+      model_.vt1Click(MainWindowLineTree::FocusedRow(list));
+      break;
+    case NM_RCLICK:
+      model_.vt1FocusChanged(MainWindowLineTree::FocusedRow(list));
+      Render();
+      ShowLineMenu();
+      return 0;
+    case LVN_ITEMCHANGED: {
+      const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+      if (!(change.uChanged & LVIF_STATE) || !(change.uNewState & LVIS_FOCUSED) ||
+          (change.uOldState & LVIS_FOCUSED) || change.iItem < 0) {
+        return 0;
+      }
+      model_.vt1FocusChanged(static_cast<std::size_t>(change.iItem));
+      break;
+    }
+    case LVN_COLUMNCLICK:
+      model_.vt1HeaderClick(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+      break;
+    default:
+      return std::nullopt;
+  }
+  Render();
+  return 0;
 }
 
 std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -278,7 +347,7 @@ void MainWindow::RenderControls(const MainWindowState& state) {
   RenderComboBox(*this, IDC_AreaTxt2, state.AreaTxt2);
   RenderComboBox(*this, IDC_IPAddrTxt, state.IPAddrTxt);
   RenderEdit(*this, IDC_linenametxt, state.linenametxt);
-  lineTree_.Render(Item(IDC_vt1), state.vt1Columns, state.vt1SortColumn, Dpi());
+  lineTree_.Render(Item(IDC_vt1), state.vt1Columns, state.vt1, state.vt1Revision, Dpi());
   web1_.Render(state.web1);
   web2_.Render(state.web2);
   Browser web3 = state.web3;  // on the general page
@@ -287,6 +356,7 @@ void MainWindow::RenderControls(const MainWindowState& state) {
 }
 
 void MainWindow::RenderRequests(const MainWindowState& state) {
+  if (focusLineBox_.Take(state.focusIPAddrTxt)) SetFocus(Item(IDC_IPAddrTxt));
   if (minimize_.Take(state.minimize)) ShowWindow(Handle(), SW_MINIMIZE);
   if (restore_.Take(state.restore)) {
     ShowWindow(Handle(), SW_SHOW);

@@ -56,6 +56,8 @@ class MainWindow final : public DialogWindow {
 
  private:
   bool TakeInput(int controlId, int notifyCode);
+  void OnEnterKey(HWND focus);
+  std::optional<LRESULT> OnLineTreeNotify(const NMHDR& header);
   void OnTrayCallback(LPARAM lParam);
   void ShowLineMenu();
   void RenderControls(const MainWindowState& state);
@@ -74,6 +76,7 @@ class MainWindow final : public DialogWindow {
   DialogBrowser web1_;
   DialogBrowser web2_;
   DialogBrowser web3_;
+  RequestTracker focusLineBox_;
   RequestTracker minimize_;
   RequestTracker restore_;
   bool rendering_ = false;

@@ -24,6 +24,8 @@ constexpr CommandRoute kCommands[] = {
     {IDM_N9, &MainWindowModel::N9Click},   {IDM_N5, &MainWindowModel::N5Click},
     {IDM_N6, &MainWindowModel::N6Click},   {IDM_N16, &MainWindowModel::N16Click},
     {IDM_N8, &MainWindowModel::N8Click},   {IDM_N7, &MainWindowModel::N7Click},
+    {IDM_N17, &MainWindowModel::N17Click}, {IDM_N18, &MainWindowModel::N18Click},
+    {IDM_N19, &MainWindowModel::N19Click},
 };
 
 void ApplyEntries(HMENU root, std::span<const MenuEntry> entries) {

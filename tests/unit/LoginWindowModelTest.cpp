@@ -9,6 +9,7 @@
 #include "core/ui/LoginWindowModel.h"
 #include "core/ui/MainWindowCaptions.h"
 #include "core/ui/UpdatePromptModel.h"
+#include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
 
 namespace dezor {
@@ -54,7 +55,8 @@ class LoginWindowTest : public ::testing::Test {
   const MainWindowState& Main() const { return main_.State(); }
 
   test::UiTestBench b_;
-  MainWindowModel main_{b_.context};
+  test::MainWindowTestParts parts_{b_.loop};
+  MainWindowModel main_{b_.context, parts_.Parts()};
   LoginWindowModel login_{b_.context, main_};
 };
 
@@ -131,7 +133,8 @@ TEST_F(LoginWindowTest, RejectedAnswersKeepTheWindowOpenWithTheirMessage) {
   };
   for (const Case& c : cases) {
     test::UiTestBench b;
-    MainWindowModel main(b.context);
+    test::MainWindowTestParts parts(b.loop);
+    MainWindowModel main(b.context, parts.Parts());
     LoginWindowModel login(b.context, main);
     b.http.AnswerUrl(kPrimaryDiscovery, ScriptedHttp::Body(DiscoveryAnswer(u"2.1-0-1")));
     if (c.answer) b.http.AnswerUrl(kUsercheck, ScriptedHttp::Body(c.answer));
@@ -245,7 +248,8 @@ TEST_F(LoginWindowTest, VersionGatePaths) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
-    MainWindowModel main(b.context);
+    test::MainWindowTestParts parts(b.loop);
+    MainWindowModel main(b.context, parts.Parts());
     LoginWindowModel login(b.context, main);
     Text statusDuringPrompt;
     b.launcher.onUpdatePrompt = [&] {

@@ -4,6 +4,7 @@
 #include "core/session/Session.h"
 #include "core/ui/LoginWindowModel.h"
 #include "core/ui/MainWindowModel.h"
+#include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
 
 namespace dezor {
@@ -27,7 +28,8 @@ class MainWindowTest : public ::testing::Test {
   const MainWindowState& State() const { return main_.State(); }
 
   test::UiTestBench b_;
-  MainWindowModel main_{b_.context};
+  test::MainWindowTestParts parts_{b_.loop};
+  MainWindowModel main_{b_.context, parts_.Parts()};
 };
 
 TEST_F(MainWindowTest, StartsWithTheDesignStateAndEveryTimerDisabled) {
@@ -64,7 +66,11 @@ TEST_F(MainWindowTest, StartsWithTheDesignStateAndEveryTimerDisabled) {
       {"dialupcheck", 17000},  {"dialupstatus", 1000},    {"rast12", 4000},
       {"statuscheck", 218000}, {"autodialstatus", 20000}, {"datecheck", 900000},
       {"vercheck", 15000},     {"autochangeline", 30000}, {"onechangetime", 15000}};
-  const std::vector<sim::TimerSnapshot> timers = b_.loop.Timers();
+  // The batch test's pool and producer keep their own timers ("tp1", "pingthread").
+  std::vector<sim::TimerSnapshot> timers = b_.loop.Timers();
+  std::erase_if(timers, [](const sim::TimerSnapshot& timer) {
+    return timer.name == "tp1" || timer.name == "pingthread";
+  });
   ASSERT_EQ(timers.size(), std::size(expected));
   for (std::size_t i = 0; i < timers.size(); ++i) {
     EXPECT_EQ(timers[i].name, expected[i].name);
@@ -228,7 +234,8 @@ TEST_F(MainWindowTest, TheSetUpStepRestoresTheSavedGameAndTab) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
-    MainWindowModel main(b.context);
+    test::MainWindowTestParts parts(b.loop);
+    MainWindowModel main(b.context, parts.Parts());
     b.session.UiLanguage = c.language;
     for (auto [name, value] : {std::pair{u"routetype", c.routetype}, {u"gamenameinfo", c.gamename},
                                {u"gameclassinfo", c.gameclass}, {u"gameareainfo", u"Area 9"},
@@ -262,7 +269,8 @@ TEST_F(MainWindowTest, CloseQuestion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
-    MainWindowModel main(b.context);
+    test::MainWindowTestParts parts(b.loop);
+    MainWindowModel main(b.context, parts.Parts());
     b.session.VpnConnected = c.connected;
     if (c.answer) b.prompt.answers.push_back(*c.answer);
     main.Close();
@@ -432,7 +440,8 @@ TEST_F(MainWindowTest, TheAccountCheckDisconnectsOrReminds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(TextToUtf8(c.answer));
     test::UiTestBench b;
-    MainWindowModel main(b.context);
+    test::MainWindowTestParts parts(b.loop);
+    MainWindowModel main(b.context, parts.Parts());
     b.session.ControlServerAddress = u"10.0.0.1:80";
     b.http.AnswerUrl("http://10.0.0.1:80/sysadmin/useradmin/datecheckzelvo21.php",
                      ScriptedHttp::Body(c.answer));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/MainWindowModel.h"
+#include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
 #include "win/DialogInput.h"
 #include "win32ui/LoginWindow.h"
@@ -62,7 +63,8 @@ class LoginWindowTest : public ::testing::Test {
   void Open() { ASSERT_TRUE(OpenModeless(window_, IDD_LOGIN)); }
 
   dezor::test::UiTestBench b_;
-  MainWindowModel main_{b_.context};
+  dezor::test::MainWindowTestParts parts_{b_.loop};
+  MainWindowModel main_{b_.context, parts_.Parts()};
   LoginWindow window_{b_.context, main_};
 };
 
@@ -180,7 +182,8 @@ TEST_F(LoginWindowTest, ExitButtonEscapeAndCloseBoxCloseWithoutLogin) {
   for (const How how : {How::ExitButton, How::Escape, How::CloseBox}) {
     SCOPED_TRACE(static_cast<int>(how));
     dezor::test::UiTestBench bench;
-    MainWindowModel mainWindow(bench.context);
+    dezor::test::MainWindowTestParts parts(bench.loop);
+    MainWindowModel mainWindow(bench.context, parts.Parts());
     LoginWindow window(bench.context, mainWindow);
     ASSERT_TRUE(OpenModeless(window, IDD_LOGIN));
     switch (how) {

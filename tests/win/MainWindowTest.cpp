@@ -9,8 +9,10 @@
 
 #include <algorithm>
 
+#include "core/lines/LineCatalogue.h"
 #include "core/ui/LoginWindowModel.h"
 #include "core/ui/MainWindowModel.h"
+#include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
 #include "win32ui/MainWindow.h"
 #include "win32ui/MenuVisibility.h"
@@ -51,6 +53,16 @@ HeaderColumn HeaderColumnOf(HWND list, int index) {
   return {FromWide(buffer), item.fmt};
 }
 
+Text CellText(HWND list, int row, int column) {
+  wchar_t buffer[64] = {};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = buffer;
+  item.cchTextMax = 64;
+  SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  return FromWide(buffer);
+}
+
 Text MenuText(HMENU menu, UINT id) {
   MenuItemPlace place;
   if (!FindMenuItem(menu, id, place)) return u"<absent>";
@@ -87,6 +99,13 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(window_.Create(Module()));
   }
   HWND Item(int id) const { return window_.Item(id); }
+  void Notify(int id, UINT code, int column = 0) {
+    NMLISTVIEW notification{};
+    notification.hdr = {Item(id), static_cast<UINT_PTR>(id), code};
+    notification.iItem = -1;
+    notification.iSubItem = column;
+    SendMessageW(window_.Handle(), WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notification));
+  }
   void Command(int id, int notifyCode = 0) {
     SendMessageW(window_.Handle(), WM_COMMAND, MAKEWPARAM(id, notifyCode),
                  notifyCode == 0 ? 0 : reinterpret_cast<LPARAM>(Item(id)));
@@ -98,7 +117,8 @@ class MainWindowTest : public ::testing::Test {
   ClientContext context_{b_.session, b_.title,   b_.localizer, b_.profile, b_.settings,
                          b_.http,    b_.registry, loop_,       b_.facts,   b_.prompt,
                          b_.shell,   tray_,       b_.files,    b_.launcher, b_.services};
-  MainWindowModel model_{context_};
+  test::MainWindowTestParts parts_{loop_};
+  MainWindowModel model_{context_, parts_.Parts()};
   MainWindow window_{context_, model_, tray_};
 };
 
@@ -200,6 +220,45 @@ TEST_F(MainWindowTest, TheUsersChoicesReachTheModel) {
   EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "btn_connClick"), 0);
   SendMessageW(window_.Handle(), WM_CHAR, VK_RETURN, 0);
   EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "btn_connClick"), 1);
+}
+
+TEST_F(MainWindowTest, TheLineTreeShowsTheModelsRowsAndForwardsClicks) {
+  b_.session.LineCatalogue =
+      ParseCatalogue(u"[East]\nHK-01=aaaa,98%,1,1\nHK-02=bbbb,100,0,3\n[South]\nSZ-01=cccc,9,1,1\n");
+  CreateLoggedIn();
+  model_.Lines().RebuildAreaLists();
+  model_.Lines().ListSelectedArea();
+  window_.Render();
+  const HWND list = Item(IDC_vt1);
+  ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_EQ(CellText(list, 1, 0), u"HK-02");
+  EXPECT_EQ(CellText(list, 1, 1), u"NA");
+  EXPECT_EQ(CellText(list, 0, 2), u"98%");
+  EXPECT_EQ(CellText(list, 0, 3), u"yes");
+  EXPECT_TRUE(RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW));  // custom draw
+
+  // A header click sorts by that column, the glyph turns with the direction.
+  Notify(IDC_vt1, LVN_COLUMNCLICK, 2);
+  EXPECT_EQ(CellText(list, 0, 0), u"HK-01");  // "98%" after "100" descending
+  EXPECT_TRUE(HeaderColumnOf(list, 2).format & HDF_SORTDOWN);
+  EXPECT_FALSE(HeaderColumnOf(list, 1).format & (HDF_SORTUP | HDF_SORTDOWN));
+
+  // A click on a row chooses its line.
+  LVITEMW focus{};
+  focus.state = focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+  SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&focus));
+  Notify(IDC_vt1, NM_CLICK);
+  EXPECT_EQ(WindowTextOf(Item(IDC_linelabel)), u"Line:HK-02");
+  EXPECT_EQ(SendMessageW(Item(IDC_IPAddrTxt), CB_GETCURSEL, 0, 0), 1);
+
+  // Enter in the tree connects; the area box lists its area.
+  SetFocus(list);
+  Command(IDOK);
+  EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "btn_connClick"), 1);
+  SendMessageW(Item(IDC_AreaTxt2), CB_SETCURSEL, 1, 0);
+  Command(IDC_AreaTxt2, CBN_SELCHANGE);
+  ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
+  EXPECT_EQ(CellText(list, 0, 0), u"SZ-01");
 }
 
 TEST_F(MainWindowTest, ClosingWhileConnectedAsksThenTheExitCommandEndsTheLoop) {

@@ -1,6 +1,7 @@
 #include "uidriver/Commands.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <optional>
 #include <span>
@@ -295,6 +296,75 @@ CommandResult Answer(Arguments arguments) {
   return Success();
 }
 
+// Memory in another process, for the list view messages that carry pointers.
+class RemoteBuffer {
+ public:
+  RemoteBuffer(HWND owner, std::size_t bytes) : bytes_(bytes) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(owner, &processId);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process_) address_ = VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
+  }
+  ~RemoteBuffer() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBuffer(const RemoteBuffer&) = delete;
+  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+  char* Address() const { return static_cast<char*>(address_); }
+  bool Write(std::size_t offset, const void* data, std::size_t size) const {
+    return offset + size <= bytes_ &&
+           WriteProcessMemory(process_, Address() + offset, data, size, nullptr);
+  }
+  bool Read(std::size_t offset, void* data, std::size_t size) const {
+    return offset + size <= bytes_ &&
+           ReadProcessMemory(process_, Address() + offset, data, size, nullptr);
+  }
+
+ private:
+  std::size_t bytes_;
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+};
+
+// The texts of a report list's rows, one row a line, cells separated by " | ".
+CommandResult Rows(Arguments arguments) {
+  const Target target = FindTarget(arguments[0], arguments[1]);
+  if (target.control == nullptr) return target.failure;
+  DWORD_PTR rows = 0;
+  DWORD_PTR header = 0;
+  if (!Send(target.control, LVM_GETITEMCOUNT, 0, 0, &rows) ||
+      !Send(target.control, LVM_GETHEADER, 0, 0, &header)) {
+    return Failure(L"the list does not answer");
+  }
+  DWORD_PTR columns = 1;
+  if (header != 0) Send(reinterpret_cast<HWND>(header), HDM_GETITEMCOUNT, 0, 0, &columns);
+  constexpr int kCellChars = 256;
+  const RemoteBuffer remote(target.control, sizeof(LVITEMW) + kCellChars * sizeof(wchar_t));
+  if (!remote.Address()) return Failure(L"cannot reach the list's process");
+  std::wstring output;
+  for (DWORD_PTR row = 0; row < rows; ++row) {
+    for (DWORD_PTR column = 0; column < columns; ++column) {
+      LVITEMW item{};
+      item.iSubItem = static_cast<int>(column);
+      item.pszText = reinterpret_cast<wchar_t*>(remote.Address() + sizeof(LVITEMW));
+      item.cchTextMax = kCellChars;
+      wchar_t cell[kCellChars] = {};
+      if (!remote.Write(0, &item, sizeof(item)) ||
+          !Send(target.control, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote.Address())) ||
+          !remote.Read(sizeof(LVITEMW), cell, sizeof(cell))) {
+        return Failure(L"cannot read row " + std::to_wstring(row));
+      }
+      cell[kCellChars - 1] = L'\0';
+      if (column > 0) output += L" | ";
+      output += Escaped(cell);
+    }
+    output += L'\n';
+  }
+  return Success(output);
+}
+
 struct Command {
   std::wstring_view name;
   std::wstring_view arguments;
@@ -307,6 +377,7 @@ constexpr Command kCommands[] = {
     {L"wait", L"<title> [timeoutMs]", 1, 1, &Wait},
     {L"gone", L"<title> [timeoutMs]", 1, 1, &Gone},
     {L"tree", L"<title>", 1, 0, &Tree},
+    {L"rows", L"<title> <id|=caption>", 2, 0, &Rows},
     {L"text", L"<title> <id|=caption>", 2, 0, &Text},
     {L"waittext", L"<title> <id|=caption> <text> [timeoutMs]", 3, 1, &WaitText},
     {L"settext", L"<title> <id|=caption> <text>", 3, 0, &SetText},

@@ -1,8 +1,9 @@
 #include "core/lines/LineCatalogue.h"
 
-#include <array>
+#include <unordered_map>
 #include <utility>
 
+#include "core/lines/CaseFold.h"
 #include "core/text/TextSplit.h"
 
 namespace dezor {
@@ -23,11 +24,37 @@ Text LineValue(const IniDocument* catalogue, TextView area, TextView line) {
   return catalogue != nullptr ? catalogue->Value(area, line) : Text();
 }
 
+namespace {
+
+Text Folded(TextView name) {
+  Text folded(name);
+  for (char16_t& c : folded) c = FoldCase(c);
+  return folded;
+}
+
+// The value of the first entry of each name (letter case ignored), as a lookup by
+// name finds it; built once per listing so a large area lists in linear time.
+std::unordered_map<Text, const Text*> FirstValues(const IniDocument::Section& section) {
+  std::unordered_map<Text, const Text*> values;
+  values.reserve(section.entries.size());
+  for (const IniDocument::Entry& entry : section.entries) {
+    values.emplace(Folded(entry.name), &entry.value);  // keeps the first of a name
+  }
+  return values;
+}
+
+}  // namespace
+
 LineListing ListAreaLines(const IniDocument* catalogue, TextView area,
                           const Localizer& localizer, TextView nameFilter) {
   LineListing listing;
-  for (const Text& name : LineNames(catalogue, area)) {
-    const Text value = LineValue(catalogue, area, name);
+  const IniDocument::Section* section =
+      catalogue != nullptr ? catalogue->FindSection(area) : nullptr;
+  if (section == nullptr) return listing;
+  const std::unordered_map<Text, const Text*> values = FirstValues(*section);
+  for (const IniDocument::Entry& entry : section->entries) {
+    const Text& name = entry.name;
+    const Text& value = *values.at(Folded(name));
     if (value.empty()) continue;
     if (!nameFilter.empty() && name.find(nameFilter) == Text::npos) continue;
     std::optional<ps> record = FillLineRecord(name, value, localizer);

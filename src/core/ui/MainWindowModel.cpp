@@ -26,11 +26,17 @@ constexpr MessageTexts kAboutText{u"Dezor v2.1", u"Dezor Network Game Client v2.
 
 }  // namespace
 
-MainWindowModel::MainWindowModel(ClientContext& context)
-    : context_(context), timers_(context.loop, TimerHandlers()) {}
+MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lineParts)
+    : context_(context),
+      lineParts_(lineParts),
+      timers_(context.loop, TimerHandlers()),
+      batchTest_(BatchTestParts{context.session, context.localizer, context.loop,
+                                timers_["Timer1"], state_.vt1, lineParts.probes,
+                                lineParts.pacer, batchView_}) {}
 
 MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {
   return {{"mainshow", [this] { mainshowTimer(); }},
+          {"Timer1", [this] { Timer1Timer(); }},
           {"vercheck", [this] { vercheckTimer(); }},
           {"datecheck", [this] { datecheckTimer(); }}};
 }
@@ -118,6 +124,47 @@ void MainWindowModel::N7Click() {
   if (context_.session.VpnConnected == 1) context_.services.btn_disconnClick();
   Close();
 }
+
+void MainWindowModel::AreaTxt2Change() { lines_.AreaChanged(); }
+
+void MainWindowModel::linenamesearchClick() { lines_.Search(); }
+
+void MainWindowModel::vt1FocusChanged(std::optional<std::size_t> focusedRow) {
+  LineTree& tree = state_.vt1;
+  if (!focusedRow || *focusedRow >= tree.Size()) return;
+  const LineNodeId row = tree.At(*focusedRow).id;
+  if (tree.IsFocused(row)) return;
+  tree.SetFocused(row);
+  ++state_.vt1Revision;
+}
+
+void MainWindowModel::vt1Click(std::optional<std::size_t> focusedRow) {
+  vt1FocusChanged(focusedRow);
+  lines_.RowChosen();
+}
+
+void MainWindowModel::vt1HeaderClick(int position) { lines_.HeaderClick(position); }
+
+void MainWindowModel::LineEnterKey() { context_.services.btn_connClick(); }
+
+void MainWindowModel::N17Click() { cesuClick(); }
+
+void MainWindowModel::N18Click() { context_.services.btn_connClick(); }
+
+void MainWindowModel::N19Click() { lines_.CopyLineName(lineParts_.clipboard); }
+
+// The single-line test and its window are wired in here.
+void MainWindowModel::cesuClick() {}
+
+void MainWindowModel::btn_speedClick() {
+  const SpeedButtonResult result =
+      batchTest_.btn_speedClick(state_.IPAddrTxt.SelectedText(), state_.btn_speed.text);
+  if (result == SpeedButtonResult::FocusLineBox) state_.focusIPAddrTxt.Raise();
+}
+
+void MainWindowModel::Timer1Timer() { batchTest_.Timer1Tick(); }
+
+void MainWindowModel::StopBatchTestOnConnection() { batchTest_.StopOnConnection(); }
 
 void MainWindowModel::ApplyLanguage(const LanguageApplied& applied) {
   ApplyCaptions(state_, MainWindowCaptionSlots(), applied.mainWindowCaptions);

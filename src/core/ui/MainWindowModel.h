@@ -8,26 +8,44 @@
 // The window class calls the handlers on its events, pushes what the user typed
 // or selected into MutableState() first, and re-renders from State() after
 // every event and timer tick.
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "core/l10n/LanguageChoice.h"
+#include "core/latency/BatchLatencyTest.h"
+#include "core/latency/BatchTestView.h"
+#include "core/latency/ProbePool.h"
+#include "core/latency/ProducerPacer.h"
 #include "core/protocol/ListDownloads.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowState.h"
+#include "core/ui/LineSelection.h"
 #include "core/ui/MainWindowTimers.h"
+#include "platform/ports/ClipboardPort.h"
 
 namespace dezor {
+
+// What only the main window's line tools use; each must outlive the model.
+struct MainWindowLineParts {
+  ClipboardPort& clipboard;
+  ProbePool& probes;     // the batch test's workers
+  ProducerPacer& pacer;  // the batch test's producer
+};
 
 class MainWindowModel {
  public:
   // Creates the window's timers, all disabled.
-  explicit MainWindowModel(ClientContext& context);
+  MainWindowModel(ClientContext& context, MainWindowLineParts lineParts);
   MainWindowModel(const MainWindowModel&) = delete;
   MainWindowModel& operator=(const MainWindowModel&) = delete;
 
   const MainWindowState& State() const { return state_; }
   MainWindowState& MutableState() { return state_; }
   Timer& TimerNamed(std::string_view name) const { return timers_[name]; }
+  // The line lists, for the services that rebuild them at set-up and refresh.
+  LineSelection& Lines() { return lines_; }
+  const BatchLatencyTest& BatchTest() const { return batchTest_; }
 
   // --- Window events ---
   // Shows the login window; without a login the window closes at once.
@@ -68,6 +86,27 @@ class MainWindowModel {
   void N8Click();   // about
   void N7Click();   // exit
 
+  // --- Line selection and the batch test ---
+  void AreaTxt2Change();
+  // The search button, and Enter in the search box.
+  void linenamesearchClick();
+  // The tree's focused row moved (keyboard or mouse); nothing when no row is
+  // focused. Positions are display positions.
+  void vt1FocusChanged(std::optional<std::size_t> focusedRow);
+  // A click or double click on the tree, with the row focused then.
+  void vt1Click(std::optional<std::size_t> focusedRow);
+  void vt1HeaderClick(int position);
+  // Enter in the tree or in the line box: connect.
+  void LineEnterKey();
+  void N17Click();  // single-line test
+  void N18Click();  // connect
+  void N19Click();  // copy the line name
+  void cesuClick();
+  void btn_speedClick();
+  void Timer1Timer();
+  // The connection came up: the batch test stops and the tree keeps its order.
+  void StopBatchTestOnConnection();
+
   // --- From the login window ---
   void ApplyLanguage(const LanguageApplied& applied);
   void ShowAccountStatus(const Text& userLabel, const Text& statusLabel, const Text& localIpLabel);
@@ -79,9 +118,27 @@ class MainWindowModel {
   void OpenPage(TextView address);
   MainWindowTimers::Handlers TimerHandlers();
 
+  // What the batch test changes in the window: the rows and the button.
+  class BatchView final : public BatchTestView {
+   public:
+    explicit BatchView(MainWindowState& state) : state_(state) {}
+    void RowChanged(std::size_t) override { ++state_.vt1Revision; }
+    void TreeResorted() override { ++state_.vt1Revision; }
+    void SpeedButtonCaptionChanged(const Text& caption) override {
+      state_.btn_speed.text = caption;
+    }
+
+   private:
+    MainWindowState& state_;
+  };
+
   ClientContext& context_;
+  MainWindowLineParts lineParts_;
   MainWindowState state_;
   MainWindowTimers timers_;
+  LineSelection lines_{state_, context_};
+  BatchView batchView_{state_};
+  BatchLatencyTest batchTest_;
 };
 
 }  // namespace dezor

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/protocol/AccountMessages.h"
+#include "core/ui/LineSelection.h"
 #include "core/ui/WebAddress.h"
 
 namespace dezor {
@@ -14,7 +15,6 @@ constexpr TextView kShowDone = u"1";
 constexpr TextView kGameModeOn = u"2";
 constexpr TextView kDnsAsFound = u"1";
 
-constexpr MessageTexts kCurrentLinePrefix{u"当前节点：", u"Line:"};
 // The route list that sends every game but the listed ones through the tunnel.
 constexpr MessageTexts kAllOtherGames{u"其它所有游戏", u"all other games"};
 constexpr MessageTexts kChangeGame{u"更换游戏", u"ChangeGame"};
@@ -34,7 +34,7 @@ void FillAreasAndLines(MainWindowState& state, ClientContext& context) {
   state.sLabel5.visible = gamesOffered;
   state.sPageControl1.visible = gamesOffered;
 
-  state.linelabel.text = kCurrentLinePrefix.In(context.localizer) + state.IPAddrTxt.SelectedText();
+  state.linelabel.text = CurrentLineLabel(context.localizer, state.IPAddrTxt.SelectedText());
 
   services.getlocaldns();
   session.DnsSwitchState = Text(kDnsAsFound);

@@ -3,9 +3,11 @@
 // visible layout, the main menu `mm1`, the tray menu `taskmenu1` and the line
 // tree's menu `linemenu`. Captions are the Simplified Chinese design texts
 // until a language is applied.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "core/lines/LineTree.h"
 #include "core/ui/ControlState.h"
 
 namespace dezor {
@@ -91,7 +93,11 @@ struct MainWindowState {
   Button linenamesearch{u"搜索"};
   std::vector<ListColumn> vt1Columns{
       {u"线路名称", 170}, {u"延时(ms)", 80}, {u"在线率", 70}, {u"模式二", 60}};
-  int vt1SortColumn = 1;
+  // The rows with their records, the focused row and the header's sort state.
+  LineTree vt1;
+  // Grows whenever a row's content, the rows' order or their number changed, so
+  // the window repaints the rows it shows.
+  std::uint32_t vt1Revision = 0;
 
   // Status strip `Panel1`.
   Label statuslabel{u"未连接"};
@@ -111,6 +117,7 @@ struct MainWindowState {
   int hintShortPause = 100;
   Rgb tabColor{237, 232, 200};
 
+  Request focusIPAddrTxt;  // move the keyboard focus to the line box
   Request minimize;  // minimize the window
   Request restore;   // bring the application back from the tray
   // Set by the close step: the window is gone and the process ends with it.

@@ -2,6 +2,15 @@
 
 namespace dezor {
 
+void ShowInformationBox(const ClientContext& context, TextView text) {
+  context.prompt.ShowMessage(
+      {PromptIcon::Information, PromptButtons::Ok, context.title.text, Text(text)});
+}
+
+void ShowErrorBox(const ClientContext& context, TextView text) {
+  context.prompt.ShowMessage({PromptIcon::Error, PromptButtons::Ok, context.title.text, Text(text)});
+}
+
 void ShowWarningBox(const ClientContext& context, TextView text) {
   context.prompt.ShowMessage(
       {PromptIcon::Warning, PromptButtons::Ok, context.title.text, Text(text)});

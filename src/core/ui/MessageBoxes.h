@@ -5,6 +5,12 @@
 
 namespace dezor {
 
+// A box with the information icon and an OK button.
+void ShowInformationBox(const ClientContext& context, TextView text);
+
+// A box with the error icon and an OK button.
+void ShowErrorBox(const ClientContext& context, TextView text);
+
 // A box with the warning icon and an OK button.
 void ShowWarningBox(const ClientContext& context, TextView text);
 
