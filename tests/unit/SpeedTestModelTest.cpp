@@ -5,6 +5,7 @@
 
 #include "core/latency/EchoProfiles.h"
 #include "core/lines/LineCatalogue.h"
+#include "core/ui/SpeedTestMainWindowHost.h"
 #include "core/ui/SpeedTestModel.h"
 #include "platform/sim/SimPinger.h"
 #include "support/UiTestBench.h"
@@ -236,6 +237,34 @@ TEST_F(SpeedTestModelTest, TheCloseBoxHidesTheWindowAndTheNextRunShowsItAgain) {
   model_.Run(host_.selected);
   EXPECT_TRUE(model_.State().visible);
   EXPECT_EQ(model_.State().place.serial, 2u);
+}
+
+TEST(SpeedTestMainWindowHostTest, CesuIsDisabledWhileASeriesRunsAndARefusedRetryFocusesTheLineBox) {
+  test::UiTestBench b;
+  b.session.LineCatalogue = ParseCatalogue(kCatalogue);
+  MainWindowState main;
+  main.AreaTxt2 = {{u"华东电信"}, 0};
+  main.IPAddrTxt = {{u"选择服务器", u"上海01,BGP"}, 1};
+  SpeedTestMainWindowHost host(main);
+  int renders = 0;
+  host.onChanged = [&] { ++renders; };
+  SimPinger pinger;
+  std::vector<bool> cesuEnabledAtCall;
+  SpeedTestModel model(b.context, pinger, host);
+  model.SetChangeListener([&] {
+    if (!model.State().ListBox1.empty()) cesuEnabledAtCall.push_back(main.cesu.enabled);
+  });
+
+  model.Button1Click();
+  // Disabled while each reply is listed, enabled again at the end.
+  EXPECT_EQ(cesuEnabledAtCall, (std::vector<bool>{false, false, false, false, false, false,
+                                                  false, true}));
+  EXPECT_EQ(main.focusIPAddrTxt.serial, 0u);
+
+  main.IPAddrTxt.selected = 0;
+  model.Button1Click();
+  EXPECT_EQ(main.focusIPAddrTxt.serial, 1u);
+  EXPECT_EQ(renders, 3);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ SpeedTestLine SpeedTestMainWindowHost::SelectedLine() const {
 }
 
 void SpeedTestMainWindowHost::FocusLineBox() {
-  if (onFocusLineBox) onFocusLineBox();
+  state_.focusIPAddrTxt.Raise();
+  if (onChanged) onChanged();
 }
 
 void SpeedTestMainWindowHost::SeriesStarted() { SetCesuEnabled(false); }

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's side of the speed-test window, over the main window's
 // state: the selection is read from `AreaTxt2` and `IPAddrTxt`, and `cesu` is
-// disabled while a series runs. `onChanged` runs after `cesu` changed (the main
-// window re-renders), `onFocusLineBox` when a retry was refused.
+// disabled while a series runs; a refused retry asks for the focus on the line
+// box. `onChanged` runs after each of these changes, so the main window
+// re-renders at once.
 #include <functional>
 
 #include "core/ui/MainWindowState.h"
@@ -20,7 +21,6 @@ class SpeedTestMainWindowHost final : public SpeedTestHost {
   void SeriesEnded() override;
 
   std::function<void()> onChanged;
-  std::function<void()> onFocusLineBox;
 
  private:
   void SetCesuEnabled(bool enabled);
