@@ -91,15 +91,15 @@ rows_lack() {
   rows=$(drive rows "$1" "$(id_of "$2")") || { echo "$rows"; return 1; }
   [[ "$rows" != *"$3"* ]] || { echo "rows show \"$3\": $rows"; return 1; }
 }
-# Some row shows a measured latency: a number in the delay column.
-rows_measured() {
+# Within 15 s, some row of the line tree matches the extended regular expression.
+rows_become() {
   local i rows
-  for i in $(seq 50); do
+  for i in $(seq 75); do
     rows=$(drive rows "$1" "$(id_of vt1)") || { echo "$rows"; return 1; }
-    grep -Eq '^[^|]*\| [0-9]+ \|' <<<"$rows" && return 0
+    grep -Eq "$2" <<<"$rows" && return 0
     sleep 0.2
   done
-  echo "no measured row: $rows"
+  echo "no row matches $2: $rows"
   return 1
 }
 box_says() {
@@ -177,21 +177,25 @@ chinese_session() {
   step "line box holds the area's lines" text_is "$CN_WINDOW" IPAddrTxt "上海电信01"
   step "line label names the line" text_has "$CN_WINDOW" linelabel "当前节点：上海电信01"
 
+  # The overseas area has loopback lines and a host name that never resolves.
+  drive select "$CN_WINDOW" "$(id_of AreaTxt2)" 2 >/dev/null
+  step "an area change lists that area" rows_have "$CN_WINDOW" vt1 "香港01 | NA | 55% | 支持"
+  step "the line box follows the area" text_is "$CN_WINDOW" IPAddrTxt "香港01"
   drive click "$CN_WINDOW" "$(id_of btn_speed)" >/dev/null
   step "batch test starts" text_is "$CN_WINDOW" btn_speed "暂停测速"
-  step "batch test measures the loopback lines" rows_measured "$CN_WINDOW"
-  sleep 3
+  step "batch test measures the loopback lines" rows_become "$CN_WINDOW" '^香港01 \| [0-9]+ \|'
+  step "a line that never answers is marked" rows_become "$CN_WINDOW" '^新加坡01 \| 禁ping \|'
   shot 03b-batch-test
   drive select "$CN_WINDOW" "$(id_of AreaTxt2)" 1 >/dev/null
   step "area change during the test is refused" box_says "$CN_TITLE" "请先关闭测速"
   shot 03c-batch-test-refusal
   drive answer "$CN_TITLE" ok >/dev/null
-  step "the tree keeps the tested area" rows_have "$CN_WINDOW" vt1 "上海电信01"
+  step "the tree keeps the tested area" rows_have "$CN_WINDOW" vt1 "香港01"
   drive click "$CN_WINDOW" "$(id_of btn_speed)" >/dev/null
   step "batch test pauses" text_is "$CN_WINDOW" btn_speed "批量测速"
   drive select "$CN_WINDOW" "$(id_of AreaTxt2)" 1 >/dev/null
   step "after the pause the area lists" rows_have "$CN_WINDOW" vt1 "北京联通01"
-  step "after the pause the old rows are gone" rows_lack "$CN_WINDOW" vt1 "上海电信01"
+  step "after the pause the old rows are gone" rows_lack "$CN_WINDOW" vt1 "香港01"
 
   drive menu "$CN_WINDOW" "$(id_of N1)" >/dev/null
   step "about box" box_says "关于" "Dezor v2.1"
