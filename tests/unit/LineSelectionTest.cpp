@@ -284,6 +284,20 @@ TEST_F(LineSelectionTest, TheLineMenuCopiesTheSelectedLineAndConnects) {
   EXPECT_EQ(b_.log, (std::vector<std::string>{"btn_connClick", "btn_connClick"}));
 }
 
+TEST_F(LineSelectionTest, TheSingleTestGetsTheChosenLineAndARefusalFocusesTheLineBox) {
+  main_.vt1Click(2);
+  main_.N17Click();
+  ASSERT_EQ(b_.launcher.speedTestLines.size(), 1u);
+  EXPECT_EQ(b_.launcher.speedTestLines[0].area, State().AreaTxt2.SelectedText());
+  EXPECT_EQ(b_.launcher.speedTestLines[0].line, u"hk-03");
+  const auto focusBefore = State().focusIPAddrTxt.serial;
+
+  b_.launcher.speedTestOutcome = SpeedTestOutcome::LineBoxFocus;
+  main_.cesuClick();
+  EXPECT_EQ(b_.launcher.speedTestLines.size(), 2u);
+  EXPECT_EQ(State().focusIPAddrTxt.serial, focusBefore + 1);
+}
+
 TEST_F(LineSelectionTest, AHeaderClickSortsByItsColumnAndFlipsTheDirection) {
   const auto sort = [this] { return State().vt1.Sort(); };
   main_.vt1HeaderClick(2);  // online rates as text: "100" < "95" < "98%"

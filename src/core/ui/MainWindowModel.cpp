@@ -154,7 +154,11 @@ void MainWindowModel::N18Click() { context_.services.btn_connClick(); }
 void MainWindowModel::N19Click() { lines_.CopyLineName(lineParts_.clipboard); }
 
 // The single-line test and its window are wired in here.
-void MainWindowModel::cesuClick() {}
+void MainWindowModel::cesuClick() {
+  const SpeedTestOutcome outcome = context_.launcher.ShowSpeedTest(
+      {state_.AreaTxt2.SelectedText(), state_.IPAddrTxt.SelectedText()});
+  if (outcome == SpeedTestOutcome::LineBoxFocus) state_.focusIPAddrTxt.Raise();
+}
 
 void MainWindowModel::btn_speedClick() {
   const SpeedButtonResult result =
