@@ -91,6 +91,17 @@ rows_lack() {
   rows=$(drive rows "$1" "$(id_of "$2")") || { echo "$rows"; return 1; }
   [[ "$rows" != *"$3"* ]] || { echo "rows show \"$3\": $rows"; return 1; }
 }
+# Within 15 s, a list box holds `count` lines.
+list_lines_become() {
+  local i lines
+  for i in $(seq 75); do
+    lines=$(drive rows "$1" "$(id_of "$2")") || { echo "$lines"; return 1; }
+    [ "$(grep -c . <<<"$lines")" -eq "$3" ] && return 0
+    sleep 0.2
+  done
+  echo "the list shows: $lines"
+  return 1
+}
 # Within 15 s, some row of the line tree matches the extended regular expression.
 rows_become() {
   local i rows
@@ -196,6 +207,12 @@ chinese_session() {
   drive select "$CN_WINDOW" "$(id_of AreaTxt2)" 1 >/dev/null
   step "after the pause the area lists" rows_have "$CN_WINDOW" vt1 "北京联通01"
   step "after the pause the old rows are gone" rows_lack "$CN_WINDOW" vt1 "香港01"
+
+  drive click "$CN_WINDOW" "$(id_of cesu)" >/dev/null
+  step "speed-test window opens" drive wait "速度测试" 10000
+  step "speed-test window lists seven replies" list_lines_become "速度测试" TForm1_ListBox1 7
+  shot 03d-speed-test
+  drive close "速度测试" >/dev/null
 
   drive menu "$CN_WINDOW" "$(id_of N1)" >/dev/null
   step "about box" box_says "关于" "Dezor v2.1"

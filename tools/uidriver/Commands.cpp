@@ -328,10 +328,38 @@ class RemoteBuffer {
   void* address_ = nullptr;
 };
 
-// The texts of a report list's rows, one row a line, cells separated by " | ".
+// A list box's lines, one per output line. The system carries LB_GETTEXT
+// across processes itself.
+CommandResult ListBoxRows(HWND control) {
+  DWORD_PTR count = 0;
+  if (!Send(control, LB_GETCOUNT, 0, 0, &count) || count == static_cast<DWORD_PTR>(LB_ERR)) {
+    return Failure(L"the list box does not answer");
+  }
+  std::wstring output;
+  for (DWORD_PTR row = 0; row < count; ++row) {
+    DWORD_PTR length = 0;
+    if (!Send(control, LB_GETTEXTLEN, row, 0, &length) ||
+        length == static_cast<DWORD_PTR>(LB_ERR) || length > 4096) {
+      return Failure(L"cannot read line " + std::to_wstring(row));
+    }
+    std::wstring line(length + 1, L'\0');
+    if (!Send(control, LB_GETTEXT, row, reinterpret_cast<LPARAM>(line.data()))) {
+      return Failure(L"cannot read line " + std::to_wstring(row));
+    }
+    line.resize(wcsnlen(line.c_str(), line.size()));
+    output += Escaped(line) + L'\n';
+  }
+  return Success(output);
+}
+
+// The texts of a report list's rows, one row a line, cells separated by " | ";
+// for a list box, its lines.
 CommandResult Rows(Arguments arguments) {
   const Target target = FindTarget(arguments[0], arguments[1]);
   if (target.control == nullptr) return target.failure;
+  if (_wcsicmp(ClassNameOf(target.control).c_str(), L"ListBox") == 0) {
+    return ListBoxRows(target.control);
+  }
   DWORD_PTR rows = 0;
   DWORD_PTR header = 0;
   if (!Send(target.control, LVM_GETITEMCOUNT, 0, 0, &rows) ||
