@@ -81,8 +81,8 @@ HWND TopLevel(const std::wstring& title, std::wstring& error) {
 // Several windows may carry the title (a program's message boxes carry its
 // name too): the topmost that has the control is meant.
 Target FindTarget(const std::wstring& title, const std::wstring& controlArgument) {
-  const std::optional<ControlSpec> spec = ParseControlSpec(controlArgument);
-  if (!spec) {
+  const std::optional<ControlReference> reference = ParseControlReference(controlArgument);
+  if (!reference) {
     return {nullptr, nullptr,
             UsageFailure(L"not a control id or =caption: " + Quoted(controlArgument))};
   }
@@ -90,7 +90,7 @@ Target FindTarget(const std::wstring& title, const std::wstring& controlArgument
   if (windows.empty())
     return {nullptr, nullptr, Failure(L"no visible window titled " + Quoted(title))};
   for (const HWND window : windows) {
-    if (const HWND control = FindControl(window, *spec)) return {window, control, {}};
+    if (const HWND control = FindControl(window, *reference)) return {window, control, {}};
   }
   return {nullptr, nullptr,
           Failure(L"no control " + controlArgument + L" in window " + Quoted(title))};

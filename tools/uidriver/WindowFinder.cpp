@@ -102,23 +102,23 @@ std::vector<HWND> DescendantControls(HWND top) {
   return controls;
 }
 
-std::optional<ControlSpec> ParseControlSpec(std::wstring_view argument) {
+std::optional<ControlReference> ParseControlReference(std::wstring_view argument) {
   if (argument.size() > 1 && argument[0] == L'=') {
-    return ControlSpec{std::nullopt, std::wstring(argument.substr(1))};
+    return ControlReference{std::nullopt, std::wstring(argument.substr(1))};
   }
   const std::optional<int> id = ParseId(argument);
   if (!id) return std::nullopt;
-  return ControlSpec{id, {}};
+  return ControlReference{id, {}};
 }
 
-HWND FindControl(HWND top, const ControlSpec& spec) {
+HWND FindControl(HWND top, const ControlReference& reference) {
   for (const HWND control : DescendantControls(top)) {
-    if (spec.id) {
-      if (GetDlgCtrlID(control) == *spec.id) return control;
+    if (reference.id) {
+      if (GetDlgCtrlID(control) == *reference.id) return control;
       continue;
     }
     const std::optional<std::wstring> text = ReadWindowText(control);
-    if (text && (*text == spec.caption || WithoutMnemonics(*text) == spec.caption)) return control;
+    if (text && (*text == reference.caption || WithoutMnemonics(*text) == reference.caption)) return control;
   }
   return nullptr;
 }

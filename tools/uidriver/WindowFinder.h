@@ -40,12 +40,12 @@ std::vector<HWND> DescendantControls(HWND top);
 
 // A control given as its id (decimal, or hexadecimal after "0x") or as
 // "=caption" (the exact text; a button's "&" mnemonic marks may be left out).
-struct ControlSpec {
+struct ControlReference {
   std::optional<int> id;
   std::wstring caption;
 };
-std::optional<ControlSpec> ParseControlSpec(std::wstring_view argument);
-HWND FindControl(HWND top, const ControlSpec& spec);
+std::optional<ControlReference> ParseControlReference(std::wstring_view argument);
+HWND FindControl(HWND top, const ControlReference& reference);
 
 // The window's text; nullopt when the window does not answer within a second.
 std::optional<std::wstring> ReadWindowText(HWND window);

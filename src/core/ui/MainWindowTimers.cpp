@@ -5,11 +5,11 @@
 namespace dezor {
 
 MainWindowTimers::MainWindowTimers(EventLoop& loop, const Handlers& handlers) {
-  for (const TimerSpec& spec : kMainWindowTimerTable) {
-    const auto handler = handlers.find(spec.name);
+  for (const TimerEntry& entry : kMainWindowTimerTable) {
+    const auto handler = handlers.find(entry.name);
     EventLoop::Task onTick = handler != handlers.end() ? handler->second : EventLoop::Task([] {});
-    timers_.emplace(spec.name,
-                    loop.CreateTimer(std::string(spec.name), spec.intervalMs, std::move(onTick)));
+    timers_.emplace(entry.name,
+                    loop.CreateTimer(std::string(entry.name), entry.intervalMs, std::move(onTick)));
   }
 }
 

@@ -12,12 +12,12 @@
 
 namespace dezor {
 
-struct TimerSpec {
+struct TimerEntry {
   std::string_view name;
   std::uint32_t intervalMs;
 };
 
-inline constexpr std::array<TimerSpec, 12> kMainWindowTimerTable = {{
+inline constexpr std::array<TimerEntry, 12> kMainWindowTimerTable = {{
     {"mainshow", 100},
     {"Timer1", 2000},
     {"Timer2", 1000},
