@@ -20,6 +20,7 @@
 #include "core/ui/MainWindowModel.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SpeedTestMainWindowHost.h"
+#include "platform/ports/LogPort.h"
 #include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32DataProtection.h"
 #include "platform/win32/Win32EventLoop.h"
@@ -66,6 +67,8 @@ class ClientApplication {
   win32::Win32FileSystem files_;
   win32ui::DeferredTray tray_;
   win32::Win32Clipboard clipboard_;
+  // The diagnostics log; written to a file once its adapter exists.
+  NoLog log_;
   // The batch latency test's echo requests.
   win32::Win32IcmpPinger batchPinger_;
 

@@ -9,6 +9,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/ui/ApplicationTitle.h"
 #include "core/ui/ClientContext.h"
+#include "platform/sim/MemoryLog.h"
 #include "platform/sim/ScriptedHttp.h"
 #include "platform/sim/SimDataProtection.h"
 #include "platform/sim/SimFileSystem.h"
@@ -50,8 +51,9 @@ struct UiTestBench {
   LoggedFileSystem files{disk, log};
   ScriptedLauncher launcher;
   RecordingServices services{log};
+  sim::MemoryLog diagnostics;
   ClientContext context{session, title,  localizer, profile, settings, http,     registry, loop,
-                        facts,   prompt, shell,     tray,    files,    launcher, services};
+                        facts,   prompt, shell,     tray,    files,    launcher, services, diagnostics};
 };
 
 }  // namespace dezor::test

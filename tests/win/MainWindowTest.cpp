@@ -116,7 +116,7 @@ class MainWindowTest : public ::testing::Test {
   ObservedEventLoop loop_{b_.loop};
   ClientContext context_{b_.session, b_.title,   b_.localizer, b_.profile, b_.settings,
                          b_.http,    b_.registry, loop_,       b_.facts,   b_.prompt,
-                         b_.shell,   tray_,       b_.files,    b_.launcher, b_.services};
+                         b_.shell,   tray_,       b_.files,    b_.launcher, b_.services, b_.diagnostics};
   test::MainWindowTestParts parts_{loop_};
   MainWindowModel model_{context_, parts_.Parts()};
   MainWindow window_{context_, model_, tray_};

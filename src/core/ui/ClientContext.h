@@ -12,6 +12,7 @@
 #include "platform/ports/EventLoop.h"
 #include "platform/ports/FileSystemPort.h"
 #include "platform/ports/HttpPort.h"
+#include "platform/ports/LogPort.h"
 #include "platform/ports/PromptPort.h"
 #include "platform/ports/RegistryPort.h"
 #include "platform/ports/ShellPort.h"
@@ -36,6 +37,7 @@ struct ClientContext {
   FileSystemPort& files;
   WindowLauncher& launcher;
   MainWindowServices& services;
+  LogPort& log;
   // The network parts (dialing, routes, services) act on a simulated machine;
   // the window captions say so.
   bool simulatedNetwork = false;

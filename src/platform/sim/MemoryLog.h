@@ -1,0 +1,35 @@
+#pragma once
+// The diagnostics log kept in memory, for tests and the demo.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/ports/LogPort.h"
+
+namespace dezor::sim {
+
+struct LogLine {
+  LogLevel level = LogLevel::Info;
+  std::string area;
+  Text message;
+
+  bool operator==(const LogLine&) const = default;
+};
+
+class MemoryLog final : public LogPort {
+ public:
+  void Write(LogLevel level, std::string_view area, TextView message) override {
+    std::lock_guard lock(mutex_);
+    lines_.push_back({level, std::string(area), Text(message)});
+  }
+  std::vector<LogLine> Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace dezor::sim
