@@ -30,6 +30,9 @@ constexpr ControlEntry<Label> kLabels[] = {
     {IDC_localiplabel, &MainWindowState::localiplabel},
     {IDC_datalabel, &MainWindowState::datalabel},
     {IDC_userlabel, &MainWindowState::userlabel},
+    {IDC_StatusBar1_Panel0, &MainWindowState::StatusBar1_Panel0},
+    {IDC_StatusBar1_Panel1, &MainWindowState::StatusBar1_Panel1},
+    {IDC_StatusBar1_Panel2, &MainWindowState::StatusBar1_Panel2},
 };
 
 constexpr ControlEntry<Button> kButtons[] = {
@@ -38,6 +41,8 @@ constexpr ControlEntry<Button> kButtons[] = {
     {IDC_btn_conn, &MainWindowState::btn_conn},
     {IDC_btn_disconn, &MainWindowState::btn_disconn},
     {IDC_linenamesearch, &MainWindowState::linenamesearch},
+    {IDC_btn_zz, &MainWindowState::btn_zz},
+    {IDC_btn_conn2, &MainWindowState::btn_conn2},
 };
 
 // The mode radio buttons and the hidden encryption check box.
@@ -175,6 +180,7 @@ bool MainWindow::TakeInput(int controlId, int notifyCode) {
       case IDC_cesu:
         model_.cesuClick();
         return true;
+
       default:
         break;
     }
@@ -346,8 +352,12 @@ void MainWindow::RenderControls(const MainWindowState& state) {
   for (const auto& entry : kCheckBoxes) RenderCheckBox(*this, entry.id, state.*entry.member);
   RenderComboBox(*this, IDC_AreaTxt2, state.AreaTxt2);
   RenderComboBox(*this, IDC_IPAddrTxt, state.IPAddrTxt);
+  RenderComboBox(*this, IDC_com_game, state.com_game);
   RenderEdit(*this, IDC_linenametxt, state.linenametxt);
   lineTree_.Render(Item(IDC_vt1), state.vt1Columns, state.vt1, state.vt1Revision, Dpi());
+  if (const HWND tree = Item(IDC_vt1); (IsWindowEnabled(tree) != FALSE) != state.vt1Enabled) {
+    EnableWindow(tree, state.vt1Enabled ? TRUE : FALSE);
+  }
   web1_.Render(state.web1);
   web2_.Render(state.web2);
   Browser web3 = state.web3;  // on the general page
@@ -358,6 +368,11 @@ void MainWindow::RenderControls(const MainWindowState& state) {
 void MainWindow::RenderRequests(const MainWindowState& state) {
   if (focusLineBox_.Take(state.focusIPAddrTxt)) SetFocus(Item(IDC_IPAddrTxt));
   if (minimize_.Take(state.minimize)) ShowWindow(Handle(), SW_MINIMIZE);
+  if (minimizeToTray_.Take(state.minimizeToTray)) {
+    // Only the tray icon is left; a click on it or its menu restores the window.
+    ShowWindow(Handle(), SW_MINIMIZE);
+    ShowWindow(Handle(), SW_HIDE);
+  }
   if (restore_.Take(state.restore)) {
     ShowWindow(Handle(), SW_SHOW);
     ShowWindow(Handle(), SW_RESTORE);

@@ -78,6 +78,7 @@ class MainWindow final : public DialogWindow {
   DialogBrowser web3_;
   RequestTracker focusLineBox_;
   RequestTracker minimize_;
+  RequestTracker minimizeToTray_;
   RequestTracker restore_;
   bool rendering_ = false;
 };

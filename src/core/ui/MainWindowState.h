@@ -98,6 +98,7 @@ struct MainWindowState {
   // Grows whenever a row's content, the rows' order or their number changed, so
   // the window repaints the rows it shows.
   std::uint32_t vt1Revision = 0;
+  bool vt1Enabled = true;  // the connection locks the tree
 
   // Status strip `Panel1`.
   Label statuslabel{u"未连接"};
@@ -106,6 +107,17 @@ struct MainWindowState {
   Label localiplabel;
   Label datalabel;
   Label userlabel;
+
+  // The status bar `StatusBar1`: hidden, its panels hold texts the client
+  // keeps up to date (panel 0 the connection state).
+  Label StatusBar1_Panel0{{}, false};
+  Label StatusBar1_Panel1{{}, false};
+  Label StatusBar1_Panel2{{}, false};
+  // Hidden holders of state, never shown: the game box the connection locks,
+  // the area-bar button and the IP changer's connect button.
+  ComboBox com_game{{}, std::nullopt, {}, false};
+  Button btn_zz{u"zz", false};
+  Button btn_conn2{u"l2tp", false};
 
   MainMenuState mm1;
   TrayMenuState taskmenu1;
@@ -119,6 +131,7 @@ struct MainWindowState {
 
   Request focusIPAddrTxt;  // move the keyboard focus to the line box
   Request minimize;  // minimize the window
+  Request minimizeToTray;  // minimize the window to the notification area
   Request restore;   // bring the application back from the tray
   // Set by the close step: the window is gone and the process ends with it.
   std::optional<int> exitCode;

@@ -2,6 +2,10 @@
 
 namespace dezor {
 
+void ShowPlainMessage(const ClientContext& context, TextView text) {
+  context.prompt.ShowMessage({PromptIcon::None, PromptButtons::Ok, context.title.text, Text(text)});
+}
+
 void ShowInformationBox(const ClientContext& context, TextView text) {
   context.prompt.ShowMessage(
       {PromptIcon::Information, PromptButtons::Ok, context.title.text, Text(text)});

@@ -5,6 +5,9 @@
 
 namespace dezor {
 
+// A plain box with an OK button and no icon.
+void ShowPlainMessage(const ClientContext& context, TextView text);
+
 // A box with the information icon and an OK button.
 void ShowInformationBox(const ClientContext& context, TextView text);
 
