@@ -10,7 +10,7 @@
 
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
-#include "core/latency/BatchLatencyTest.h"
+#include "core/latency/BatchLatencyEngine.h"
 #include "core/latency/ThreadProbePool.h"
 #include "core/latency/ThreadProducerPacer.h"
 #include "core/lines/LineTree.h"
@@ -50,13 +50,13 @@ int RunOnePass(const char* addressFile) {
   // The main thread's queue, with its clock moved along with real time so that
   // Timer1 re-sorts every 2000 ms as it would on Windows.
   sim::VirtualEventLoop loop;
-  std::unique_ptr<BatchLatencyTest> test;
+  std::unique_ptr<BatchLatencyEngine> test;
   std::unique_ptr<Timer> timer1 = loop.CreateTimer("Timer1", 2000, [&] { test->Timer1Tick(); });
   native::IcmpSocketPinger pinger;
   ThreadProbePool pool(pinger);
   ThreadProducerPacer pacer(loop);
   SilentView view;
-  test = std::make_unique<BatchLatencyTest>(
+  test = std::make_unique<BatchLatencyEngine>(
       BatchTestParts{session, localizer, loop, *timer1, tree, pool, pacer, view});
 
   const auto start = std::chrono::steady_clock::now();

@@ -9,7 +9,7 @@
 
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
-#include "core/latency/BatchLatencyTest.h"
+#include "core/latency/BatchLatencyEngine.h"
 #include "core/latency/EchoProfiles.h"
 #include "core/latency/PoolSizing.h"
 #include "core/latency/ProducerWalk.h"
@@ -71,10 +71,10 @@ class BatchLatencyEngineTest : public ::testing::Test {
   sim::TimerProducerPacer pacer_{loop_};
   RecordingView view_;
   std::unique_ptr<Timer> timer1_ = loop_.CreateTimer("Timer1", 2000, [this] { test_->Timer1Tick(); });
-  std::unique_ptr<BatchLatencyTest> test_;
+  std::unique_ptr<BatchLatencyEngine> test_;
 
   void SetUp() override {
-    test_ = std::make_unique<BatchLatencyTest>(
+    test_ = std::make_unique<BatchLatencyEngine>(
         BatchTestParts{session_, localizer_, loop_, *timer1_, tree_, pool_, pacer_, view_});
   }
 };

@@ -14,7 +14,7 @@
 
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
-#include "core/latency/BatchLatencyTest.h"
+#include "core/latency/BatchLatencyEngine.h"
 #include "core/latency/PoolSizing.h"
 #include "core/latency/ThreadProbePool.h"
 #include "core/latency/ThreadProducerPacer.h"
@@ -79,7 +79,7 @@ TEST(ThreadedBatchTest, ResultsArriveThroughTheMainThread) {
   ThreadProbePool pool(pinger);
   ThreadProducerPacer pacer(loop);
   MainThreadView view;
-  BatchLatencyTest test({session, localizer, loop, *timer1, tree, pool, pacer, view});
+  BatchLatencyEngine test({session, localizer, loop, *timer1, tree, pool, pacer, view});
   test.Start();
   const bool allMeasured = PumpUntil(loop, [&] {
     for (const LineTree::Row& row : tree.Rows()) {

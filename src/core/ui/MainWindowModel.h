@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "core/l10n/LanguageChoice.h"
-#include "core/latency/BatchLatencyTest.h"
+#include "core/latency/BatchLatencyEngine.h"
 #include "core/latency/BatchTestView.h"
 #include "core/latency/ProbePool.h"
 #include "core/latency/ProducerPacer.h"
@@ -45,7 +45,7 @@ class MainWindowModel {
   Timer& TimerNamed(std::string_view name) const { return timers_[name]; }
   // The line lists, for the services that rebuild them at set-up and refresh.
   LineSelection& Lines() { return lines_; }
-  const BatchLatencyTest& BatchTest() const { return batchTest_; }
+  const BatchLatencyEngine& BatchTest() const { return batchTest_; }
 
   // --- Window events ---
   // Shows the login window; without a login the window closes at once.
@@ -138,7 +138,7 @@ class MainWindowModel {
   MainWindowTimers timers_;
   LineSelection lines_{state_, context_};
   BatchView batchView_{state_};
-  BatchLatencyTest batchTest_;
+  BatchLatencyEngine batchTest_;
 };
 
 }  // namespace dezor

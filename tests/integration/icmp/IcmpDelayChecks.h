@@ -18,7 +18,7 @@
 
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
-#include "core/latency/BatchLatencyTest.h"
+#include "core/latency/BatchLatencyEngine.h"
 #include "core/latency/DelayText.h"
 #include "core/latency/EchoProfiles.h"
 #include "core/latency/SingleTestLines.h"
@@ -141,7 +141,7 @@ TEST_F(ResponderDelaysTest, BatchTestShowsScaledDelaysAndTheFailureLabel) {
   ThreadProbePool pool(*pinger_);
   ThreadProducerPacer pacer(loop);
   CountingView view;
-  BatchLatencyTest test({session, localizer, loop, *timer1, tree, pool, pacer, view});
+  BatchLatencyEngine test({session, localizer, loop, *timer1, tree, pool, pacer, view});
   test.Start();
   // One pass queues every row; the silent row answers last, after the 4 s time-out.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

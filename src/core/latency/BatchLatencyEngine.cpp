@@ -1,4 +1,4 @@
-#include "core/latency/BatchLatencyTest.h"
+#include "core/latency/BatchLatencyEngine.h"
 
 #include <utility>
 
@@ -7,18 +7,18 @@
 
 namespace dezor {
 
-struct BatchLatencyTest::Mailbox {
-  BatchLatencyTest* test = nullptr;  // read and cleared on the main thread only
+struct BatchLatencyEngine::Mailbox {
+  BatchLatencyEngine* test = nullptr;  // read and cleared on the main thread only
 };
 
-BatchLatencyTest::BatchLatencyTest(BatchTestParts parts)
+BatchLatencyEngine::BatchLatencyEngine(BatchTestParts parts)
     : parts_(parts),
       workersMayDeliver_(std::make_shared<std::atomic<bool>>(false)),
       mailbox_(std::make_shared<Mailbox>()) {
   mailbox_->test = this;
 }
 
-BatchLatencyTest::~BatchLatencyTest() {
+BatchLatencyEngine::~BatchLatencyEngine() {
   mailbox_->test = nullptr;
   workersMayDeliver_->store(false);
   parts_.pacer.Stop();
@@ -26,7 +26,7 @@ BatchLatencyTest::~BatchLatencyTest() {
   parts_.timer1.SetEnabled(false);
 }
 
-SpeedButtonResult BatchLatencyTest::btn_speedClick(TextView lineBoxText,
+SpeedButtonResult BatchLatencyEngine::btn_speedClick(TextView lineBoxText,
                                                    TextView buttonCaption) {
   if (Trim(lineBoxText).empty()) return SpeedButtonResult::FocusLineBox;
   if (buttonCaption != PauseCaption()) {
@@ -37,7 +37,7 @@ SpeedButtonResult BatchLatencyTest::btn_speedClick(TextView lineBoxText,
   return SpeedButtonResult::Paused;
 }
 
-void BatchLatencyTest::Start() {
+void BatchLatencyEngine::Start() {
   parts_.tree.SetSort(LineTreeSortState{LineTreeColumn::Delay, SortDirection::Ascending});
   parts_.session.BatchTestRunning = 1;
   workersMayDeliver_->store(true);
@@ -48,11 +48,11 @@ void BatchLatencyTest::Start() {
   parts_.timer1.SetEnabled(true);
 }
 
-void BatchLatencyTest::Pause() { Stop(/*resort=*/true); }
+void BatchLatencyEngine::Pause() { Stop(/*resort=*/true); }
 
-void BatchLatencyTest::StopOnConnection() { Stop(/*resort=*/false); }
+void BatchLatencyEngine::StopOnConnection() { Stop(/*resort=*/false); }
 
-void BatchLatencyTest::Stop(bool resort) {
+void BatchLatencyEngine::Stop(bool resort) {
   parts_.session.BatchTestRunning = 0;
   workersMayDeliver_->store(false);
   parts_.view.SpeedButtonCaptionChanged(StartCaption());
@@ -62,7 +62,7 @@ void BatchLatencyTest::Stop(bool resort) {
   parts_.timer1.SetEnabled(false);
 }
 
-void BatchLatencyTest::Timer1Tick() {
+void BatchLatencyEngine::Timer1Tick() {
   if (!Running()) {  // the flag was cleared behind the test's back
     parts_.timer1.SetEnabled(false);
     return;
@@ -70,17 +70,17 @@ void BatchLatencyTest::Timer1Tick() {
   Resort();
 }
 
-Text BatchLatencyTest::SpeedButtonCaption() const {
+Text BatchLatencyEngine::SpeedButtonCaption() const {
   return Running() ? PauseCaption() : StartCaption();
 }
 
-BatchTestStats BatchLatencyTest::Stats() const {
+BatchTestStats BatchLatencyEngine::Stats() const {
   BatchTestStats stats = stats_;
   stats.probesOut = probesOut_.size();
   return stats;
 }
 
-bool BatchLatencyTest::ProducerStep() {
+bool BatchLatencyEngine::ProducerStep() {
   if (!Running()) {
     workersMayDeliver_->store(false);
     return false;
@@ -95,7 +95,7 @@ bool BatchLatencyTest::ProducerStep() {
   return true;
 }
 
-void BatchLatencyTest::QueueProbe(LineNodeId row) {
+void BatchLatencyEngine::QueueProbe(LineNodeId row) {
   const ps* record = parts_.tree.Find(row);
   if (record == nullptr) return;
   if (!probesOut_.insert(row).second) {
@@ -115,7 +115,7 @@ void BatchLatencyTest::QueueProbe(LineNodeId row) {
   });
 }
 
-void BatchLatencyTest::ApplyOutcome(const ProbeOutcome& outcome) {
+void BatchLatencyEngine::ApplyOutcome(const ProbeOutcome& outcome) {
   probesOut_.erase(outcome.row);
   const bool current = Running() && outcome.run == run_;
   if (outcome.verdict == ProbeVerdict::Discarded || !current) {
@@ -143,17 +143,17 @@ void BatchLatencyTest::ApplyOutcome(const ProbeOutcome& outcome) {
   parts_.view.RowChanged(*parts_.tree.IndexOf(outcome.row));
 }
 
-void BatchLatencyTest::Resort() {
+void BatchLatencyEngine::Resort() {
   ++stats_.resorts;
   parts_.tree.Resort();
   parts_.view.TreeResorted();
 }
 
-Text BatchLatencyTest::StartCaption() const {
+Text BatchLatencyEngine::StartCaption() const {
   return parts_.localizer.Localize(u"批量测速", u"Bat Speed");
 }
 
-Text BatchLatencyTest::PauseCaption() const {
+Text BatchLatencyEngine::PauseCaption() const {
   return parts_.localizer.Localize(u"暂停测速", u"Pause Speed");
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The batch latency test: measures every row of the line tree over and over while
+// The batch latency engine: measures every row of the line tree over and over while
 // it runs, so the tree shows (and sorts by) each line's latency.
 //
 // Threads. The producer (ProducerPacer) sets the pace of one row per 50 ms; the
@@ -71,14 +71,14 @@ struct BatchTestStats {
   std::size_t probesOut = 0;          // queued or running now
 };
 
-class BatchLatencyTest {
+class BatchLatencyEngine {
  public:
-  explicit BatchLatencyTest(BatchTestParts parts);
+  explicit BatchLatencyEngine(BatchTestParts parts);
   // Stops the producer and drops the queued probes; outcomes still on their way
   // are ignored.
-  ~BatchLatencyTest();
-  BatchLatencyTest(const BatchLatencyTest&) = delete;
-  BatchLatencyTest& operator=(const BatchLatencyTest&) = delete;
+  ~BatchLatencyEngine();
+  BatchLatencyEngine(const BatchLatencyEngine&) = delete;
+  BatchLatencyEngine& operator=(const BatchLatencyEngine&) = delete;
 
   // The start/pause button `btn_speed`: with a line selected (`lineBoxText` not
   // blank) it starts the test unless `buttonCaption` reads as the pause caption,
