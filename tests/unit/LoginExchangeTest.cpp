@@ -4,7 +4,6 @@
 #include "core/l10n/Localizer.h"
 #include "core/protocol/LoginExchange.h"
 #include "core/settings/SettingsKeys.h"
-#include "core/text/Md5.h"
 #include "platform/sim/ScriptedHttp.h"
 #include "unit/SettingsStoreFixture.h"
 
@@ -57,15 +56,34 @@ TEST_F(LoginExchangeTest, InputChecksTestTheTextsAsTyped) {
 }
 
 TEST_F(LoginExchangeTest, DigestsAndTokenComeFromTheTrimmedTexts) {
+  // Expected values computed independently from the UTF-8 bytes with md5sum:
+  //   UserDigest     = md5(md5(user) + "kqvd")
+  //   PasswordDigest = md5(md5(password) + "rumbe")
+  //   ListViewToken  = first 8 of md5(md5(md5(user + password)) without its first 10)
+  struct Case {
+    LoginForm form;
+    const char16_t* userDigest;
+    const char16_t* passwordDigest;
+    const char16_t* token;
+  };
+  const Case cases[] = {
+      {LoginForm{u" alice ", u"secret\t"}, u"1d95f2b8e1a49283262d1b5477cab6fc",
+       u"84755a19a0e51732f99d946cc2c80309", u"30af4034"},
+      // Non-ASCII input is hashed as UTF-8.
+      {LoginForm{u"\t张三 ", u" 密码"}, u"b7653b9def557c286d6f6190ef5a1cb5",
+       u"cb485afc774aa2f243823ed7bc59ea4b", u"65caae2b"},
+      // The demo account's token as the control server computes it.
+      {LoginForm{u"demo", u"demo123"}, u"11f7b4a920ef5f7a3dab844b6f1913b4",
+       u"e1d673cc57893a4a1b6047f3c6196f65", u"3bbed32f"},
+  };
   ServiceProfile profile;
-  SetCredentialDigests(session_, profile, form_);
-  EXPECT_EQ(session_.UserDigest, Md5Hex(Md5Hex(u"alice") + u"kqvd"));
-  EXPECT_EQ(session_.PasswordDigest, Md5Hex(Md5Hex(u"secret") + u"rumbe"));
-  EXPECT_EQ(session_.ListViewToken, Md5Hex(Md5Hex(Md5Hex(u"alicesecret")).substr(10)).substr(0, 8));
-
-  // The demo account's token as the control server computes it.
-  SetCredentialDigests(session_, profile, LoginForm{u"demo", u"demo123"});
-  EXPECT_EQ(session_.ListViewToken, u"3bbed32f");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TextToUtf8(c.form.userName));
+    SetCredentialDigests(session_, profile, c.form);
+    EXPECT_EQ(session_.UserDigest, c.userDigest);
+    EXPECT_EQ(session_.PasswordDigest, c.passwordDigest);
+    EXPECT_EQ(session_.ListViewToken, c.token);
+  }
 }
 
 TEST_F(LoginExchangeTest, SendsTheTrimmedFieldsInOrderToTheLanguageVariant) {
