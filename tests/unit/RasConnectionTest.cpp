@@ -147,21 +147,25 @@ TEST_F(RasConnectionTest, CurrentStatusReadsNoConnectionForZeroUnknownDroppedAnd
 
 TEST_F(RasConnectionTest, DisconnectPollsEveryFiftyMillisecondsUntilGoneOrThreeSeconds) {
   struct Case {
-    std::uint32_t hangUpMs;  // how long the system takes
+    std::uint32_t hangUpMs;             // how long the system takes
+    std::uint32_t disconnectedStateMs;  // then how long it reads 8193 before forgetting the handle
     std::uint64_t returnsAfter;
     std::uint32_t state;
   };
   const Case cases[] = {
-      {0, 0, kRasNoConnection},
-      {1, 50, kRasNoConnection},
-      {120, 150, kRasNoConnection},
-      {2999, 3000, kRasNoConnection},
-      {3001, 3000, kRasStateConnected},  // gives up at the cap, still up
-      {60000, 3000, kRasStateConnected},
+      {0, 0, 0, kRasNoConnection},
+      {1, 0, 50, kRasNoConnection},
+      {120, 0, 150, kRasNoConnection},
+      {120, 1000, 150, kRasStateDisconnected},
+      {2999, 0, 3000, kRasNoConnection},
+      {3001, 0, 3000, kRasStateConnected},  // gives up at the cap, still up
+      {60000, 0, 3000, kRasStateConnected},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.hangUpMs);
-    const RasHandle handle = Dial(SimRasDialScript{.connectAfterMs = 10, .hangUpMs = c.hangUpMs});
+    SCOPED_TRACE(testing::Message() << c.hangUpMs << " " << c.disconnectedStateMs);
+    const RasHandle handle = Dial(SimRasDialScript{.connectAfterMs = 10,
+                                                   .hangUpMs = c.hangUpMs,
+                                                   .disconnectedStateMs = c.disconnectedStateMs});
     loop_.AdvanceBy(100);
     const std::uint64_t start = loop_.Now();
     EXPECT_EQ(connection_.DisconnectEx(handle, 0, true, 3000), 0u);

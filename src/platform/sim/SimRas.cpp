@@ -51,15 +51,21 @@ struct SimRas::Connection {
     if (script.failWithError != 0) return std::nullopt;
     return DecidedAt();
   }
-  // When the system stops listing the connection.
-  std::optional<std::uint64_t> GoneAt() const {
-    std::optional<std::uint64_t> gone;
-    if (hungUpAt) gone = *hungUpAt + script.hangUpMs;
+  // When the connection ends: its hang-up is done, or it drops.
+  std::optional<std::uint64_t> EndedAt() const {
+    std::optional<std::uint64_t> ended;
+    if (hungUpAt) ended = *hungUpAt + script.hangUpMs;
     if (const auto up = UpAt(); up && script.dropAfterMs != 0) {
       const std::uint64_t drop = *up + script.dropAfterMs;
-      if (!gone || drop < *gone) gone = drop;
+      if (!ended || drop < *ended) ended = drop;
     }
-    return gone;
+    return ended;
+  }
+  // When the system stops listing the connection.
+  std::optional<std::uint64_t> GoneAt() const {
+    const auto ended = EndedAt();
+    if (!ended) return std::nullopt;
+    return *ended + script.disconnectedStateMs;
   }
   // The progress state the dial has reached by `now`.
   std::uint32_t ProgressState(std::uint64_t now) const {
@@ -229,6 +235,9 @@ RasStatus SimRas::GetConnectStatus(RasHandle handle) {
   const Connection* connection = Find(handle);
   if (!connection || !Listed(*connection)) return RasStatus{kInvalidHandle, 0, 0};
   const std::uint64_t now = loop_.Now();
+  if (const auto ended = connection->EndedAt(); ended && now >= *ended) {
+    return RasStatus{0, kRasStateDisconnected, 0};
+  }
   if (connection->DecidedBy(now)) {
     if (connection->script.failWithError != 0) {
       return RasStatus{0, connection->ProgressState(now), connection->script.failWithError};
@@ -280,6 +289,7 @@ std::uint32_t SimRas::GetStatistics(RasHandle handle, RasByteCounts& counts) {
   if (!up || *up > now) return 0;
   std::uint64_t end = now;
   if (connection->hungUpAt) end = std::min(end, *connection->hungUpAt);
+  if (const auto ended = connection->EndedAt()) end = std::min(end, *ended);
   const std::uint64_t ms = end > *up ? end - *up : 0;
   counts.transmitted = Bytes(connection->script.bytesSentPerSecond, ms);
   counts.received = Bytes(connection->script.bytesReceivedPerSecond, ms);

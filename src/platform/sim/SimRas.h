@@ -37,6 +37,9 @@ struct SimRasDialScript {
   // A hang-up takes this long: the connection keeps its state meanwhile, then
   // the system no longer knows the handle. A drop is immediate.
   std::uint32_t hangUpMs = 100;
+  // After a hang-up or a drop the system may still know the handle for a
+  // while, as disconnected (8193), before it forgets it.
+  std::uint32_t disconnectedStateMs = 0;
   std::uint32_t errorAfterHangUp = 0;     // not 0: a dial hung up before it decided reports it
   std::uint32_t errorAfterHangUpMs = 500; // that long after the hang-up
 
