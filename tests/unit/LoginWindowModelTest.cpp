@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "core/l10n/CaptionTables.h"
 #include "core/lines/IniDocument.h"
 #include "core/protocol/ServiceProfile.h"
@@ -188,8 +192,61 @@ TEST_F(LoginWindowTest, WithoutGameRoutingNoRouteListIsRequested) {
   EXPECT_EQ(RequestsTo(ListUrl(kLineListPath, u"alice", u"pw")), 1);
   EXPECT_EQ(RequestsTo(ListUrl(kRouteListPath, u"alice", u"pw")), 0);
   EXPECT_FALSE(b_.session.RouteCatalogue);
-  EXPECT_TRUE(Main().routetype.items.empty());
+  EXPECT_EQ(Main().routetype.items, std::vector<Text>{u"全部游戏"});  // the design item only
   EXPECT_FALSE(Main().routetype.selected);
+}
+
+// Without route lists the drop-down list keeps its design item, named in the
+// language of the window, and selects it: all traffic is routed.
+TEST_F(LoginWindowTest, AnEmptyOrFailedRouteListLeavesTheAllGamesEntrySelectedInEachLanguage) {
+  struct Language {
+    const char* name;
+    std::optional<int> index;  // none: no language applied, the design captions stay
+    const char* variant;       // of the paths whose answers carry text for the user
+    const char16_t* allGames;
+  };
+  const Language languages[] = {
+      {"design", std::nullopt, "", u"全部游戏"},
+      {"Simplified", 0, "", u"全部游戏"},
+      {"English", 1, "_en", u"global"},
+      {"Traditional", 2, "_tw", u"全部游戲"},  // converted character by character
+  };
+  const std::pair<const char*, HttpResponse> answers[] = {
+      {"empty body", ScriptedHttp::Body(u"")},
+      {"time-out", ScriptedHttp::Failure(HttpOutcome::Timeout)},
+      {"error status", ScriptedHttp::ErrorStatus(500)},
+  };
+  for (const Language& language : languages) {
+    for (const auto& [answerName, answer] : answers) {
+      SCOPED_TRACE(std::string(language.name) + ", " + answerName);
+      test::UiTestBench b;
+      test::MainWindowTestParts parts(b.loop);
+      MainWindowModel main(b.context, parts.Parts());
+      LoginWindowModel login(b.context, main);
+      if (language.index) {
+        login.MutableState().lang.selected = *language.index;
+        login.langChange();
+      }
+      b.http.AnswerUrl(kPrimaryDiscovery, ScriptedHttp::Body(DiscoveryAnswer(u"2.1-0-2")));
+      const std::string variant = language.variant;
+      b.http.AnswerUrl("http://10.0.0.1:80/sysadmin/useradmin/usercheckzelvo21" + variant + ".php",
+                       ScriptedHttp::Body(u"valid"));
+      const std::string routeListPath = "/sysadmin/gameapi/routelistzelvo21" + variant + ".php";
+      const std::string routeList = ListUrl(routeListPath.c_str(), u"alice", u"pw");
+      b.http.AnswerUrl(routeList, answer);
+      login.MutableState().edt_user.text = u"alice";
+      login.MutableState().edt_pass.text = u"pw";
+      login.btn_loginClick();
+
+      ASSERT_EQ(b.session.LoggedIn, 1);
+      const std::vector<std::string> urls = b.http.RequestedUrls();
+      EXPECT_EQ(std::count(urls.begin(), urls.end(), routeList), 1);
+      EXPECT_FALSE(b.session.RouteCatalogue);
+      EXPECT_EQ(main.State().routetype.items, std::vector<Text>{language.allGames});
+      EXPECT_EQ(main.State().routetype.selected, 0);
+      EXPECT_FALSE(main.State().routetype.visible);
+    }
+  }
 }
 
 TEST_F(LoginWindowTest, AUserNameOfSpacesPassesTheCheckAndIsSentEmpty) {
@@ -347,7 +404,7 @@ TEST_F(LoginWindowStartTest, TheSavedLanguageIsAppliedToBothWindows) {
   EXPECT_EQ(Main().caption, u"Dezor Network Game Client v2.1");
   EXPECT_EQ(Main().mm1.N2.text, u"User Management");
   EXPECT_EQ(Main().vt1Columns[2].text, u"Online rate");
-  EXPECT_EQ(Main().routetype.text, u"global");
+  EXPECT_EQ(Main().routetype.items, std::vector<Text>{u"global"});
 }
 
 TEST_F(LoginWindowStartTest, TraditionalConvertsEveryCaptionOfBothTables) {
@@ -365,7 +422,9 @@ TEST_F(LoginWindowStartTest, TraditionalConvertsEveryCaptionOfBothTables) {
     for (const auto& slot : LoginWindowCaptionSlots()) {
       if (slot.control != row.control) continue;
       found = true;
-      EXPECT_EQ(slot.text(login), converter.ToTraditional(row.simplified)) << TextToUtf8(row.control);
+      const Text* text = slot.text(login);
+      ASSERT_NE(text, nullptr) << TextToUtf8(row.control);
+      EXPECT_EQ(*text, converter.ToTraditional(row.simplified)) << TextToUtf8(row.control);
     }
     EXPECT_TRUE(found) << TextToUtf8(row.control);
   }
@@ -375,7 +434,9 @@ TEST_F(LoginWindowStartTest, TraditionalConvertsEveryCaptionOfBothTables) {
     for (const auto& slot : MainWindowCaptionSlots()) {
       if (slot.control != row.control) continue;
       found = true;
-      EXPECT_EQ(slot.text(main), converter.ToTraditional(row.simplified)) << TextToUtf8(row.control);
+      const Text* text = slot.text(main);
+      ASSERT_NE(text, nullptr) << TextToUtf8(row.control);
+      EXPECT_EQ(*text, converter.ToTraditional(row.simplified)) << TextToUtf8(row.control);
     }
     EXPECT_TRUE(found) << TextToUtf8(row.control);
   }
@@ -385,7 +446,7 @@ TEST_F(LoginWindowStartTest, TraditionalConvertsEveryCaptionOfBothTables) {
   EXPECT_EQ(Main().taskmenu1.N16.text, converter.ToTraditional(u"高级设置"));
   EXPECT_EQ(Main().linemenu.N18.text, converter.ToTraditional(u"启动加速"));
   EXPECT_EQ(Main().vt1Columns[1].text, converter.ToTraditional(u"延时(ms)"));
-  EXPECT_EQ(Main().routetype.text, converter.ToTraditional(u"全部游戏"));
+  EXPECT_EQ(Main().routetype.items, std::vector<Text>{u"全部游戲"});
   // Later messages follow the language.
   Type(u"", u"");
   login_.btn_loginClick();

@@ -8,8 +8,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/lines/LineCatalogue.h"
+#include "core/protocol/ServiceProfile.h"
 #include "core/ui/LoginWindowModel.h"
 #include "core/ui/MainWindowModel.h"
 #include "support/MainWindowTestParts.h"
@@ -289,6 +292,82 @@ TEST_F(MainWindowTest, ClosingWhileConnectedAsksThenTheExitCommandEndsTheLoop) {
   EXPECT_FALSE(tray_.Enabled());
   EXPECT_EQ(TakeQuitMessage(), WPARAM{0});
 }
+
+// --- The route type ---
+
+struct RouteTypeCase {
+  const char* name;
+  std::optional<int> language;  // the index chosen in the login window; none: no choice
+  const char* variant;          // of the paths whose answers carry text for the user
+  const char16_t* allGames;     // the all-games entry in that language
+};
+
+class MainWindowRouteTypeTest : public MainWindowTest,
+                                public ::testing::WithParamInterface<RouteTypeCase> {
+ protected:
+  // A login in the case's language whose service offers game routing and
+  // answers the route list with an empty body.
+  void LogInWithAnEmptyRouteList() {
+    const RouteTypeCase& c = GetParam();
+    b_.http.AnswerUrl("http://disc1.test:8000/sysadmin/useradmin/netcheckzelvo21.php",
+                      sim::ScriptedHttp::Body(u"203.0.113.7-198.51.100.9|2.1-0-2|10.0.0.1:80|(http://u.test/)|2"));
+    const std::string variant = c.variant;
+    b_.http.AnswerUrl("http://10.0.0.1:80/sysadmin/useradmin/usercheckzelvo21" + variant + ".php",
+                      sim::ScriptedHttp::Body(u"valid"));
+    routeListUrl_ = "http://10.0.0.1:80/sysadmin/gameapi/routelistzelvo21" + variant +
+                    ".php?viewstr=" + TextToUtf8(ListViewTokenFor(u"alice", u"pw")) +
+                    "&&viewuser=alice";
+    b_.http.AnswerUrl(routeListUrl_, sim::ScriptedHttp::Body(u""));
+    b_.launcher.onLogin = [this, &c] {
+      LoginWindowModel login(context_, model_);
+      login.FormCreate();
+      if (c.language) {
+        login.MutableState().lang.selected = *c.language;
+        login.langChange();
+      }
+      login.MutableState().edt_user.text = u"alice";
+      login.MutableState().edt_pass.text = u"pw";
+      login.btn_loginClick();
+    };
+  }
+
+  std::string routeListUrl_;
+};
+
+TEST_P(MainWindowRouteTypeTest, AnEmptyRouteListLeavesTheHiddenBoxWithItsAllGamesEntrySelected) {
+  const RouteTypeCase& c = GetParam();
+  LogInWithAnEmptyRouteList();
+  ASSERT_TRUE(window_.Create(Module()));
+  ASSERT_EQ(b_.session.LoggedIn, 1);
+  const std::vector<std::string> urls = b_.http.RequestedUrls();
+  EXPECT_EQ(std::count(urls.begin(), urls.end(), routeListUrl_), 1);
+  b_.loop.AdvanceBy(100);  // the set-up step shows the tabs: game routing is offered
+
+  // The game page is chosen: its controls appear, the drop-down list stays hidden.
+  NMHDR change{Item(IDC_sPageControl1), IDC_sPageControl1, static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageW(Item(IDC_sPageControl1), TCM_SETCURSEL, 1, 0);
+  SendMessageW(window_.Handle(), WM_NOTIFY, IDC_sPageControl1, reinterpret_cast<LPARAM>(&change));
+  ASSERT_TRUE(Visible(Item(IDC_sPageControl1)));
+  EXPECT_TRUE(Visible(Item(IDC_addgame)));
+  const HWND box = Item(IDC_routetype);
+  EXPECT_FALSE(Visible(box));
+
+  ASSERT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 0);
+  wchar_t item[32] = {};
+  ASSERT_LT(SendMessageW(box, CB_GETLBTEXTLEN, 0, 0), 32);
+  SendMessageW(box, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+  EXPECT_EQ(FromWide(item), c.allGames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, MainWindowRouteTypeTest,
+    ::testing::Values(
+        RouteTypeCase{"Design", std::nullopt, "", u"全部游戏"},
+        RouteTypeCase{"Simplified", 0, "", u"全部游戏"},
+        RouteTypeCase{"English", 1, "_en", u"global"},
+        RouteTypeCase{"Traditional", 2, "_tw", u"全部游戲"}),
+    [](const ::testing::TestParamInfo<RouteTypeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dezor::win32ui

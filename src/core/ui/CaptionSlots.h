@@ -1,6 +1,8 @@
 #pragma once
 // Where the captions of a language change land in a window's state: one slot
-// per control name of the caption tables.
+// per control name of the caption tables. A slot gives the text the caption
+// replaces, or nullptr when the control has no such text at the moment (the
+// caption then changes nothing).
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,7 @@ namespace dezor {
 template <typename State>
 struct CaptionSlot {
   std::u16string_view control;
-  Text& (*text)(State&);
+  Text* (*text)(State&);
 };
 
 // Sets every caption whose control has a slot; returns the control names that
@@ -26,7 +28,7 @@ std::vector<Text> ApplyCaptions(State& state, std::span<const CaptionSlot<State>
     bool found = false;
     for (const CaptionSlot<State>& slot : slots) {
       if (slot.control == caption.control) {
-        slot.text(state) = caption.caption;
+        if (Text* text = slot.text(state)) *text = caption.caption;
         found = true;
         break;
       }

@@ -5,7 +5,7 @@ namespace dezor {
 namespace {
 
 #define DEZOR_SLOT(control, member) \
-  CaptionSlot<LoginWindowState> { u"" control, [](LoginWindowState& s) -> Text& { return s.member; } }
+  CaptionSlot<LoginWindowState> { u"" control, [](LoginWindowState& s) -> Text* { return &s.member; } }
 
 constexpr CaptionSlot<LoginWindowState> kSlots[] = {
     DEZOR_SLOT("Caption", caption),

@@ -4,8 +4,13 @@ namespace dezor {
 
 namespace {
 
+// Entry 0 of `routetype`, or nullptr while the list has no entries.
+Text* AllGamesEntry(MainWindowState& s) {
+  return s.routetype.items.empty() ? nullptr : &s.routetype.items.front();
+}
+
 #define DEZOR_SLOT(control, member) \
-  CaptionSlot<MainWindowState> { u"" control, [](MainWindowState& s) -> Text& { return s.member; } }
+  CaptionSlot<MainWindowState> { u"" control, [](MainWindowState& s) -> Text* { return &s.member; } }
 
 constexpr CaptionSlot<MainWindowState> kSlots[] = {
     DEZOR_SLOT("Caption", caption),
@@ -23,7 +28,8 @@ constexpr CaptionSlot<MainWindowState> kSlots[] = {
     DEZOR_SLOT("rb_lp2p", rb_lp2p.text),
     DEZOR_SLOT("rb_mod3", rb_mod3.text),
     DEZOR_SLOT("rb_mod4", rb_mod4.text),
-    DEZOR_SLOT("routetype", routetype.text),
+    // The table names the all-games entry, entry 0 of the drop-down list.
+    CaptionSlot<MainWindowState>{u"routetype", &AllGamesEntry},
     DEZOR_SLOT("sCheckBox1", sCheckBox1.text),
     DEZOR_SLOT("btn_speed", btn_speed.text),
     DEZOR_SLOT("cesu", cesu.text),

@@ -61,7 +61,9 @@ struct MainWindowState {
   PageControl sPageControl1;
   Label sTabSheet2{u"综合应用"};
   Label sTabSheet1{u"游戏加速"};
-  ComboBox routetype{{}, std::nullopt, u"全部游戏"};
+  // The route type: a hidden drop-down list. Entry 0 is the all-games entry;
+  // until the route lists arrive the list holds only its design item.
+  ComboBox routetype{{u"全部游戏"}, std::nullopt, {}, false};
   Label sLabel6{u"线路区域："};
   Label gameareainfo;
   Label sLabel5{u"游戏名称："};

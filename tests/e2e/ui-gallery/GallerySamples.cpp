@@ -51,8 +51,7 @@ WindowSample Main(bool english, bool gamePage) {
   sample.redControls = {IDC_datalabel};
   sample.rows = kRows;
   sample.combos = {{IDC_AreaTxt2, {u"电信-华东", u"联通-华北"}, 0},
-                   {IDC_IPAddrTxt, {u"电信-上海01", u"电信-上海02"}, 0},
-                   {IDC_routetype, {english ? u"global" : u"全部游戏", u"网络游戏"}, 0}};
+                   {IDC_IPAddrTxt, {u"电信-上海01", u"电信-上海02"}, 0}};
   sample.texts = {{IDC_web1, u"web1: banner page"},
                   {IDC_web2, u"web2: news page"},
                   {IDC_web3, u"web3: application page"},

@@ -16,9 +16,10 @@ constexpr COLORREF kTabPage = RGB(237, 232, 200);
 constexpr SIZE kTabSize{150, 30};
 constexpr int kRowHeight = 20;
 
-const int kGamePageControls[] = {IDC_sTabSheet1,      IDC_routetype,       IDC_addgame,
-                                 IDC_frmmain_sLabel6, IDC_gameareainfo,    IDC_frmmain_sLabel5,
-                                 IDC_gamenameinfo,    IDC_frmmain_sLabel7, IDC_gameclassinfo};
+// The route type's drop-down list stays hidden on the page.
+const int kGamePageControls[] = {IDC_sTabSheet1,      IDC_addgame,         IDC_frmmain_sLabel6,
+                                 IDC_gameareainfo,    IDC_frmmain_sLabel5, IDC_gamenameinfo,
+                                 IDC_frmmain_sLabel7, IDC_gameclassinfo};
 // The page colour shows behind labels and around buttons; the drop-down list
 // keeps its own face.
 const int kGamePageColoured[] = {IDC_sTabSheet1,      IDC_addgame,         IDC_frmmain_sLabel6,
