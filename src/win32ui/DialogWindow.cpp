@@ -1,5 +1,6 @@
 #include "win32ui/DialogWindow.h"
 
+#include "platform/win32/NestedPumpNotice.h"
 #include "win32ui/DpiScale.h"
 #include "win32ui/PixelLayout.h"
 #include "win32ui/SystemFunctions.h"
@@ -29,6 +30,8 @@ bool DialogWindow::Prepare(HINSTANCE module, int templateId) {
 INT_PTR DialogWindow::ShowModal(HINSTANCE module, int templateId, HWND owner) {
   if (hwnd_ || !Prepare(module, templateId)) return -1;
   modal_ = true;
+  // The windows behind the dialog show what the handler opening it has set.
+  win32::AnnounceNestedPump();
   return DialogBoxParamW(module, MAKEINTRESOURCEW(templateId), owner, &DialogWindow::DialogProc,
                          reinterpret_cast<LPARAM>(this));
 }
@@ -148,6 +151,10 @@ INT_PTR DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       OnDestroy();
       return FALSE;
     default:
+      if (message == win32::NestedPumpMessage()) {
+        OnNestedPump();
+        return Result(0);
+      }
       if (const auto result = OnMessage(message, wParam, lParam)) return Result(*result);
       return FALSE;
   }

@@ -33,7 +33,8 @@ class DialogWindow {
   DialogWindow& operator=(const DialogWindow&) = delete;
 
   // Runs the dialog modally and returns the code given to EndModal, or -1
-  // when the dialog could not be created.
+  // when the dialog could not be created. The thread's windows render first
+  // (AnnounceNestedPump), as before every nested message loop.
   INT_PTR ShowModal(HINSTANCE module, int templateId, HWND owner);
 
   // Creates the dialog without showing it (unless its template says so);
@@ -71,6 +72,11 @@ class DialogWindow {
   // After the controls and fonts have been re-placed for a new DPI; for what
   // the window sized itself (tab sizes, list columns).
   virtual void OnDpiChanged(UINT /*dpi*/) {}
+  // A message loop is about to run inside a handler (a wait, a modal window,
+  // a message box): the window renders its model's controls, so what the
+  // handler has changed so far shows meanwhile. Nothing else may happen here:
+  // no one-shot requests, no closing.
+  virtual void OnNestedPump() {}
   // The window is being destroyed; its controls still exist.
   virtual void OnDestroy() {}
   // Controls drawn in the bold font.

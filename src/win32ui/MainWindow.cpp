@@ -343,6 +343,16 @@ void MainWindow::Render() {
   RenderRequests(state);
 }
 
+// Inside a handler, before a nested message loop: the controls only. The
+// requests and the end of the window wait for the full render after the event.
+void MainWindow::OnNestedPump() {
+  const MainWindowState& state = model_.State();
+  if (rendering_ || !Handle() || state.exitCode) return;
+  rendering_ = true;
+  RenderControls(state);
+  rendering_ = false;
+}
+
 void MainWindow::RenderControls(const MainWindowState& state) {
   SetTextIfChanged(Handle(), state.caption);
   menuBar_.Render(Handle(), Module(), state.mm1, Layout().size, Dpi());

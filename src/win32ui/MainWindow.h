@@ -6,9 +6,11 @@
 //
 // The window re-renders after each event it forwards. Changes that timer
 // handlers and posted tasks make reach it through Render(), which the
-// application calls after each of them (see ObservedEventLoop). When the
-// model's close step has run, Render() destroys the window, removes the tray
-// icon and ends the message loop with the model's exit code.
+// application calls after each of them (see ObservedEventLoop); before a
+// nested message loop runs (a wait, a modal window, a message box) its
+// controls render too (OnNestedPump). When the model's close step has run,
+// Render() destroys the window, removes the tray icon and ends the message
+// loop with the model's exit code.
 #include <windows.h>
 
 #include <memory>
@@ -52,6 +54,7 @@ class MainWindow final : public DialogWindow {
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDpiChanged(UINT dpi) override;
   void OnDestroy() override;
+  void OnNestedPump() override;
   std::vector<int> BoldControls() const override;
 
  private:

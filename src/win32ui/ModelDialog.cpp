@@ -4,8 +4,8 @@ namespace dezor::win32ui {
 
 namespace {
 
-// Posted at the start of each event; it is handled inside the first pending-
-// message pump of the handler, or after the event when the handler has none.
+// Posted at the start of each event; it is handled inside the first message
+// loop of the handler, or after the event when the handler has none.
 constexpr UINT kRenderWhileBusy = WM_APP + 1;
 
 }  // namespace

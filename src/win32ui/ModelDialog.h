@@ -4,10 +4,13 @@
 // the model, then runs the model's handler, renders every control from the
 // model's state and closes the dialog when the model asks for it.
 //
-// While a handler lets pending messages run (a long request, a wait), the
-// controls are rendered once as the model stands at that moment, so progress
-// texts reach the screen; one-shot requests (focus, navigation) are carried
-// out only when the handler has returned.
+// Before a handler lets messages run — the pending-event pump of a wait, a
+// modal window, a message box — the controls are rendered as the model stands
+// at that moment (OnNestedPump), so progress and status texts are on screen
+// meanwhile, also behind a modal prompt. A message posted at the start of each
+// event does the same in the first message loop that does not announce
+// itself. One-shot requests (focus, navigation) are carried out only when the
+// handler has returned.
 #include <windows.h>
 
 #include "win32ui/DialogWindow.h"
@@ -36,6 +39,7 @@ class ModelDialog : public DialogWindow {
   // Handles the first WM_SHOWWINDOW and the render while busy; a window class
   // that overrides it passes other messages on to it.
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnNestedPump() override { Render(false); }
 
  private:
   void BeginEvent();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/MainWindowModel.h"
+#include "platform/win32/Win32EventLoop.h"
 #include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
 #include "win/DialogInput.h"
 #include "win32ui/LoginWindow.h"
+#include "win32ui/UpdatePromptWindow.h"
 #include "win32ui/res/ControlIds.h"
 
 namespace dezor::win32ui {
@@ -17,6 +19,7 @@ using namespace test;
 using sim::ScriptedHttp;
 
 constexpr char kPrimaryDiscovery[] = "http://disc1.test:8000/sysadmin/useradmin/netcheckzelvo21.php";
+constexpr char kUsercheck[] = "http://10.0.0.1:80/sysadmin/useradmin/usercheckzelvo21.php";
 
 // The user picks a language from the list.
 void ChooseLanguage(const LoginWindow& window, int index) {
@@ -143,6 +146,50 @@ TEST_F(LoginWindowTest, TheStatusLineShowsProgressWhileTheLoginWaitsForTheServic
             std::vector<Text>{u"服务器繁忙或此时网络质量差，请重新尝试连接或稍后再试"});
   EXPECT_FALSE(IsWindowVisible(window_.Item(IDC_Label3)));
   EXPECT_NE(window_.Handle(), nullptr);
+}
+
+// The real pending-event pump and a real modal prompt: the offered update's
+// notice replaces the progress text before the prompt opens, and is what the
+// status line shows behind it.
+TEST(LoginWindowUpdateTest, TheStatusLineShowsTheOfferedUpdateBehindTheUpdatePrompt) {
+  dezor::test::UiTestBench b;
+  win32::Win32EventLoop loop;
+  ClientContext context{b.session, b.title,    b.localizer, b.profile, b.settings, b.http,
+                        b.registry, loop,      b.facts,     b.prompt,  b.shell,    b.tray,
+                        b.files,    b.launcher, b.services, b.diagnostics};
+  dezor::test::MainWindowTestParts parts(loop);
+  MainWindowModel main(context, parts.Parts());
+  LoginWindow window(context, main);
+  ASSERT_TRUE(OpenModeless(window, IDD_LOGIN));
+
+  Text statusBehindPrompt;
+  bool statusShown = false;
+  Text promptNotice;
+  b.launcher.onUpdatePrompt = [&] {
+    UpdatePromptWindow prompt(context);
+    PostedScript script([&] {
+      statusBehindPrompt = TextOf(window, IDC_Label3);
+      statusShown = IsWindowVisible(window.Item(IDC_Label3)) != FALSE;
+      promptNotice = TextOf(prompt, IDC_TForm6_sLabel1);
+      Click(prompt, IDC_TForm6_sButton2);  // later: the login goes on
+    });
+    script.Post();
+    prompt.RunModal(GetModuleHandleW(nullptr), window.Handle());
+    EXPECT_TRUE(script.Ran());
+  };
+  b.http.AnswerUrl(kPrimaryDiscovery,
+                   ScriptedHttp::Body(u"203.0.113.7-198.51.100.9|2.2-1-1|10.0.0.1:80|(http://update.test/new.exe)|2"));
+  b.http.AnswerUrl(kUsercheck, ScriptedHttp::Body(u"valid"));
+  Type(window, IDC_edt_user, u"alice");
+  Type(window, IDC_edt_pass, u"pw");
+  Click(window, IDC_btn_login);
+
+  EXPECT_EQ(b.launcher.shown, std::vector<std::string>{"update"});
+  EXPECT_EQ(statusBehindPrompt, u"已经新版本，旧版本可能无法使用，建议您下载最新版本");
+  EXPECT_TRUE(statusShown);
+  EXPECT_EQ(promptNotice, u"已经有新版，请立即下载更新，否则可能无法使用");
+  EXPECT_EQ(b.session.LoggedIn, 1);
+  EXPECT_EQ(window.Handle(), nullptr);  // closed by the accepted login
 }
 
 TEST_F(LoginWindowTest, LanguageChoiceRecaptionsTheControlsAndTheDoubleClickToggles) {

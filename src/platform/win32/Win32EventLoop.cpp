@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/win32/NestedPumpNotice.h"
+
 namespace dezor::win32 {
 
 namespace {
@@ -169,6 +171,7 @@ std::uint32_t Win32EventLoop::TickCount() const { return GetTickCount(); }
 
 void Win32EventLoop::ProcessPendingEvents() {
   if (terminating_) return;
+  AnnounceNestedPump();
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {

@@ -29,9 +29,10 @@ class Win32EventLoop final : public EventLoop {
                                      Task onTick) override;
   Timer* FindTimer(std::string_view name) override;
   std::uint32_t TickCount() const override;
-  // Peeks and dispatches messages until the queue is empty. On WM_QUIT it
-  // marks the loop as terminating and posts WM_QUIT again, so that the
-  // application's message loop ends too.
+  // Asks the thread's windows to render (AnnounceNestedPump), then peeks and
+  // dispatches messages until the queue is empty. On WM_QUIT it marks the
+  // loop as terminating and posts WM_QUIT again, so that the application's
+  // message loop ends too.
   void ProcessPendingEvents() override;
   void WaitForEvents(std::uint32_t maxMs) override;
   void PostToMainThread(Task task) override;

@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Prompt.h"
 
+#include "platform/win32/NestedPumpNotice.h"
+
 namespace dezor::win32 {
 
 namespace {
@@ -38,6 +40,7 @@ PromptAnswer PromptAnswerFor(int messageBoxResult, PromptButtons buttons) {
 }
 
 PromptAnswer Win32Prompt::ShowMessage(const PromptRequest& request) {
+  AnnounceNestedPump();
   const HWND owner = GetActiveWindow();
   UINT style = MessageBoxStyleFor(request);
   if (owner == nullptr) style |= MB_TASKMODAL;

@@ -1,7 +1,8 @@
 #pragma once
 // Message boxes through MessageBoxW. The box is owned by the calling thread's
 // active window, so it is modal to it; with no active window it is modal to the
-// thread's windows instead.
+// thread's windows instead. The thread's windows render before the box opens
+// (AnnounceNestedPump), so they show what the asking handler has set.
 #include <windows.h>
 
 #include "platform/ports/PromptPort.h"
