@@ -115,5 +115,75 @@ TEST(IniDocumentTest, DamagedTextParsesWithoutFailing) {
   EXPECT_EQ(huge.Value(u"A", Text(100000, u'X')), Text(100000, u'y'));
 }
 
+IniSyntax DataFileSyntax() {
+  IniSyntax syntax;
+  syntax.strict = true;
+  syntax.hashComments = true;
+  syntax.leadingEntriesInUnnamedSection = true;
+  return syntax;
+}
+
+TEST(IniDocumentTest, StrictSyntaxReportsTheFirstMalformedLine) {
+  struct Case {
+    const char* name;
+    Text text;
+    std::size_t line;
+    Text message;
+    Names sectionsBefore;  // what was read up to the error
+  };
+  const Text noEquals = u"expected key = value";
+  const Text unclosed = u"section header without \"]\"";
+  const Case cases[] = {
+      {"line without =", u"[a]\nk = v\nno equals sign\n[b]\n", 3, noEquals, {u"a"}},
+      {"unclosed header", u"[a]\n[b\nk=v\n", 2, unclosed, {u"a"}},
+      {"unclosed header with =", u"[a=b\n", 1, unclosed, {}},
+      {"lone bracket", u"[", 1, unclosed, {}},
+      {"closing bracket only", u"]", 1, noEquals, {}},
+      {"after comments, CR LF", u"; c\r\n# c\r\n\r\n[a]\r\nbad\r\n", 5, noEquals, {u"a"}},
+      {"CR line ends", u"[a]\rk=v\r\rbad", 4, noEquals, {u"a"}},
+  };
+  for (const Case& c : cases) {
+    const IniParse parse = IniDocument::Parse(c.text, DataFileSyntax());
+    ASSERT_TRUE(parse.error.has_value()) << c.name;
+    EXPECT_EQ(parse.error->line, c.line) << c.name;
+    EXPECT_EQ(parse.error->message, c.message) << c.name;
+    EXPECT_EQ(parse.document.SectionNames(), c.sectionsBefore) << c.name;
+    // The catalogue rules read the same text without an error.
+    EXPECT_FALSE(IniDocument::Parse(c.text, IniSyntax{}).error.has_value()) << c.name;
+  }
+}
+
+TEST(IniDocumentTest, DataFileSyntaxKeepsLeadingEntriesSkipsHashCommentsAndNumbersLines) {
+  const Text text =
+      u"\uFEFF# generated\n"
+      u"port = 8000\n"
+      u"\n"
+      u"[demo]\r\n"
+      u"  password = demo123  \n"
+      u"#days = 3\n"
+      u"; note\n"
+      u"days = 30\n";
+  const IniParse parse = IniDocument::Parse(text, DataFileSyntax());
+  ASSERT_FALSE(parse.error.has_value()) << TextToUtf8(parse.error->message);
+  const auto& sections = parse.document.Sections();
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(sections[0].name, u"");
+  EXPECT_EQ(sections[0].line, 2u);
+  ASSERT_EQ(sections[0].entries.size(), 1u);
+  EXPECT_EQ(sections[0].entries[0].line, 2u);
+  EXPECT_EQ(sections[1].name, u"demo");
+  EXPECT_EQ(sections[1].line, 4u);
+  ASSERT_EQ(sections[1].entries.size(), 2u);
+  EXPECT_EQ(sections[1].entries[0].value, u"demo123");
+  EXPECT_EQ(sections[1].entries[0].line, 5u);
+  EXPECT_EQ(sections[1].entries[1].value, u"30");
+  EXPECT_EQ(sections[1].entries[1].line, 8u);
+
+  // The catalogue rules drop the leading entry and read "#days" as an entry name.
+  const IniDocument catalogue(text);
+  EXPECT_EQ(catalogue.SectionNames(), (Names{u"demo"}));
+  EXPECT_EQ(catalogue.EntryNames(u"demo"), (Names{u"password", u"#days", u"days"}));
+}
+
 }  // namespace
 }  // namespace dezor

@@ -5,13 +5,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/lines/IniDocument.h"
+#include "core/text/TextTrim.h"
+
 namespace dezor::refserver {
 
 std::string Trim(std::string_view text) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return std::string(text);
+  return std::string(
+      TrimView(text, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }));
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -37,30 +38,25 @@ void IniFile::Fail(int line, const std::string& message) const {
 }
 
 IniFile ParseIni(std::string_view text, std::string source) {
+  // The data files are written by hand: "#" comments, entries before the first
+  // section kept, and a malformed line is an error rather than skipped.
+  IniSyntax syntax;
+  syntax.strict = true;
+  syntax.hashComments = true;
+  syntax.leadingEntriesInUnnamedSection = true;
+  const IniParse parse = IniDocument::Parse(Utf8ToText(text), syntax);
+
   IniFile file;
   file.source = std::move(source);
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string line = Trim(text.substr(start, end - start));
-    start = end + 1;
-    ++lineNumber;
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[') {
-      if (line.back() != ']') file.Fail(lineNumber, "section header without \"]\"");
-      file.sections.push_back(
-          {Trim(std::string_view(line).substr(1, line.size() - 2)), {}, lineNumber});
-      continue;
+  if (parse.error) file.Fail(static_cast<int>(parse.error->line), TextToUtf8(parse.error->message));
+  for (const IniDocument::Section& section : parse.document.Sections()) {
+    IniSection& copy = file.sections.emplace_back();
+    copy.name = TextToUtf8(section.name);
+    copy.line = static_cast<int>(section.line);
+    for (const IniDocument::Entry& entry : section.entries) {
+      copy.entries.push_back(
+          {TextToUtf8(entry.name), TextToUtf8(entry.value), static_cast<int>(entry.line)});
     }
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) file.Fail(lineNumber, "expected key = value");
-    if (file.sections.empty()) file.sections.push_back({"", {}, lineNumber});
-    file.sections.back().entries.push_back({Trim(std::string_view(line).substr(0, equals)),
-                                            Trim(std::string_view(line).substr(equals + 1)),
-                                            lineNumber});
   }
   return file;
 }

@@ -7,7 +7,8 @@
 //   ; comment          lines starting with ";" or "#" and blank lines are ignored
 //
 // Entries before the first section belong to a section with an empty name.
-// Keys may repeat. Files are UTF-8 (a leading byte-order mark is skipped).
+// Keys may repeat. Files are UTF-8 (a leading byte-order mark is skipped). The
+// client's INI reader (core/lines/IniDocument) reads them under its strict rules.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "core/lines/IniDocument.h"
 
 #include "core/lines/CaseFold.h"
+#include "core/text/TextTrim.h"
 
 namespace dezor {
 
@@ -8,11 +9,7 @@ namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
-TextView Trim(TextView text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+TextView TrimBlanks(TextView text) { return TrimView(text, IsBlank); }
 
 // The next line of `rest` (without its line end); `rest` moves past the line end.
 TextView NextLine(TextView& rest) {
@@ -29,22 +26,46 @@ TextView NextLine(TextView& rest) {
 
 }  // namespace
 
-IniDocument::IniDocument(TextView text) {
+IniDocument::IniDocument(TextView text) : IniDocument(Parse(text, IniSyntax{}).document) {}
+
+IniParse IniDocument::Parse(TextView text, const IniSyntax& syntax) {
+  IniParse parse;
+  std::vector<Section>& sections = parse.document.sections_;
+  const auto fail = [&parse](std::size_t line, const char16_t* message) {
+    parse.error = IniSyntaxError{line, message};
+    return parse;
+  };
   if (!text.empty() && text.front() == u'\uFEFF') text.remove_prefix(1);
   Section* current = nullptr;
+  std::size_t number = 0;
   while (!text.empty()) {
-    const TextView line = Trim(NextLine(text));
+    const TextView line = TrimBlanks(NextLine(text));
+    ++number;
     if (line.empty() || line.front() == u';') continue;
-    if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
-      sections_.push_back(Section{Text(Trim(line.substr(1, line.size() - 2))), {}});
-      current = &sections_.back();
+    if (syntax.hashComments && line.front() == u'#') continue;
+    const bool bracketed = line.size() >= 2 && line.front() == u'[' && line.back() == u']';
+    if (syntax.strict && line.front() == u'[' && !bracketed) {
+      return fail(number, u"section header without \"]\"");
+    }
+    if (bracketed) {
+      sections.push_back(Section{Text(TrimBlanks(line.substr(1, line.size() - 2))), {}, number});
+      current = &sections.back();
       continue;
     }
     const std::size_t equals = line.find(u'=');
-    if (current == nullptr || equals == TextView::npos) continue;
-    current->entries.push_back(
-        Entry{Text(Trim(line.substr(0, equals))), Text(Trim(line.substr(equals + 1)))});
+    if (equals == TextView::npos) {
+      if (syntax.strict) return fail(number, u"expected key = value");
+      continue;
+    }
+    if (current == nullptr) {
+      if (!syntax.leadingEntriesInUnnamedSection) continue;
+      sections.push_back(Section{Text(), {}, number});
+      current = &sections.back();
+    }
+    current->entries.push_back(Entry{Text(TrimBlanks(line.substr(0, equals))),
+                                     Text(TrimBlanks(line.substr(equals + 1))), number});
   }
+  return parse;
 }
 
 std::vector<Text> IniDocument::SectionNames() const {
