@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/Win32Handles.h"
 #include "win32ui/WideText.h"
 #include "win32ui/res/ControlIds.h"
 
@@ -294,11 +295,11 @@ void MainWindow::OnTrayCallback(LPARAM lParam) {
       model_.TrayIconLeftClick();
       break;
     case win32::TrayClick::Right: {
-      const HMENU menu =
-          LoadPopupMenu(Module(), IDR_TASKMENU1, TrayMenuEntries(model_.State().taskmenu1));
+      win32::UniqueMenu menu(
+          LoadPopupMenu(Module(), IDR_TASKMENU1, TrayMenuEntries(model_.State().taskmenu1)));
       if (!menu) return;
-      const std::optional<UINT> command = TrackPopupAtCursor(menu, Handle());
-      DestroyMenu(menu);
+      const std::optional<UINT> command = TrackPopupAtCursor(menu.get(), Handle());
+      menu.reset();  // gone before the command runs, which may open a modal window
       if (command) RunMenuCommand(model_, *command);
       break;
     }
@@ -311,10 +312,11 @@ void MainWindow::OnTrayCallback(LPARAM lParam) {
 // The line tree's menu; its commands are forwarded once the tree has rows
 // to act on.
 void MainWindow::ShowLineMenu() {
-  const HMENU menu = LoadPopupMenu(Module(), IDR_LINEMENU, LineMenuEntries(model_.State().linemenu));
+  win32::UniqueMenu menu(
+      LoadPopupMenu(Module(), IDR_LINEMENU, LineMenuEntries(model_.State().linemenu)));
   if (!menu) return;
-  const std::optional<UINT> command = TrackPopupAtCursor(menu, Handle());
-  DestroyMenu(menu);
+  const std::optional<UINT> command = TrackPopupAtCursor(menu.get(), Handle());
+  menu.reset();  // gone before the command runs, which may open a modal window
   if (command) RunMenuCommand(model_, *command);
   Render();
 }

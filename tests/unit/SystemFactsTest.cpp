@@ -93,28 +93,5 @@ TEST(SystemFactsFormatTest, IPv4AndHardwareAddresses) {
   EXPECT_EQ(FormatMacAddress({}), u"");
 }
 
-TEST(SystemFactsFormatTest, SecurityIdentifierText) {
-  struct Case {
-    std::array<std::uint8_t, 6> authority;
-    std::vector<std::uint32_t> subAuthorities;
-    Text expected;
-  };
-  const Case cases[] = {
-      {{0, 0, 0, 0, 0, 5}, {18}, u"S-1-5-18"},
-      {{0, 0, 0, 0, 0, 5},
-       {21, 3623811015u, 3361044348u, 30300820u, 1013u},
-       u"S-1-5-21-3623811015-3361044348-30300820-1013"},
-      {{0, 0, 0, 0, 0, 1}, {0}, u"S-1-1-0"},
-      {{0, 0, 0, 0, 0, 5}, {}, u"S-1-5"},
-      {{0, 0, 0xff, 0xff, 0xff, 0xff}, {4294967295u}, u"S-1-4294967295-4294967295"},
-      {{0, 1, 0, 0, 0, 0}, {7}, u"S-1-0x000100000000-7"},
-      {{0xab, 0xcd, 0x12, 0x34, 0x56, 0x78}, {}, u"S-1-0xabcd12345678"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(TextToUtf8(FormatSidText(1, c.authority, c.subAuthorities)),
-              TextToUtf8(c.expected));
-  }
-}
-
 }  // namespace
 }  // namespace dezor

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/native/IconvHandle.h"
+
 namespace dezor::refserver {
 
 namespace {
@@ -22,13 +24,10 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+    if (!cd_) {
       throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
     }
   }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
 
   // Converts as much of `input` as it can and appends it to `out`. Returns the
   // number of input bytes consumed; stops at the first invalid or incomplete
@@ -40,16 +39,16 @@ class Converter {
     while (inLeft > 0) {
       char* outPtr = buffer;
       std::size_t outLeft = sizeof buffer;
-      const std::size_t result = iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
+      const std::size_t result = iconv(cd_.get(), &in, &inLeft, &outPtr, &outLeft);
       out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
       if (result == static_cast<std::size_t>(-1) && errno != E2BIG) break;
     }
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    iconv(cd_.get(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     return input.size() - inLeft;
   }
 
  private:
-  iconv_t cd_;
+  native::UniqueIconv cd_;
 };
 
 }  // namespace

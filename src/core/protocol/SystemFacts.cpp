@@ -52,22 +52,4 @@ Text FormatMacAddress(std::span<const std::uint8_t> address) {
   return AsciiToText(text);
 }
 
-Text FormatSidText(std::uint8_t revision, const std::array<std::uint8_t, 6>& authority,
-                   std::span<const std::uint32_t> subAuthorities) {
-  std::string text = "S-" + std::to_string(revision) + '-';
-  if (authority[0] != 0 || authority[1] != 0) {
-    char hex[15];
-    std::snprintf(hex, sizeof hex, "0x%02x%02x%02x%02x%02x%02x", authority[0], authority[1],
-                  authority[2], authority[3], authority[4], authority[5]);
-    text += hex;
-  } else {
-    const std::uint32_t value = (std::uint32_t{authority[2]} << 24) |
-                                (std::uint32_t{authority[3]} << 16) |
-                                (std::uint32_t{authority[4]} << 8) | authority[5];
-    text += std::to_string(value);
-  }
-  for (std::uint32_t subAuthority : subAuthorities) text += '-' + std::to_string(subAuthority);
-  return AsciiToText(text);
-}
-
 }  // namespace dezor

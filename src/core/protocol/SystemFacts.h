@@ -2,7 +2,7 @@
 // Facts about this computer in the forms the control server receives them
 // (the registration form sends the SID, the MAC, the computer name and the
 // Windows product name), and the text forms the platform adapters use for
-// addresses and security identifiers.
+// addresses.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -30,12 +30,5 @@ Text FormatIPv4(const std::array<std::uint8_t, 4>& address);
 // A hardware address as the IP Helper lists it: two uppercase hexadecimal
 // digits per byte joined by "-" ("00-1A-2B-3C-4D-5E"); empty for no bytes.
 Text FormatMacAddress(std::span<const std::uint8_t> address);
-
-// The standard textual form of a security identifier: "S-", the revision, "-"
-// and the identifier authority (decimal when it fits 32 bits, otherwise "0x"
-// and twelve lowercase hexadecimal digits), then "-" and each sub-authority in
-// decimal: "S-1-5-21-3623811015-3361044348-30300820-1013".
-Text FormatSidText(std::uint8_t revision, const std::array<std::uint8_t, 6>& authority,
-                   std::span<const std::uint32_t> subAuthorities);
 
 }  // namespace dezor

@@ -4,28 +4,13 @@
 
 #include <cerrno>
 
+#include "platform/native/IconvHandle.h"
+
 namespace dezor::native {
 
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-// Owns one iconv conversion descriptor.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (valid()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t get() const { return cd_; }
-
- private:
-  iconv_t cd_;
-};
 
 void AppendUtf16Le(Text& out, const char* data, std::size_t bytes) {
   for (std::size_t i = 0; i + 1 < bytes; i += 2) {
@@ -37,8 +22,8 @@ void AppendUtf16Le(Text& out, const char* data, std::size_t bytes) {
 }  // namespace
 
 Text DecodeCodePage(std::string_view bytes, const std::string& codePage) {
-  Converter converter("UTF-16LE", codePage.c_str());
-  if (!converter.valid()) return BytesToText(bytes);
+  const UniqueIconv converter(iconv_open("UTF-16LE", codePage.c_str()));
+  if (!converter) return BytesToText(bytes);
 
   Text out;
   out.reserve(bytes.size());

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/win32/Win32Handles.h"
+
 namespace dezor::win32 {
 
 namespace {
@@ -16,26 +18,15 @@ REGSAM ViewFlag(RegistryView view) { return view == RegistryView::Wow32 ? KEY_WO
 
 const wchar_t* Wide(const Text& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
-class OpenKey {
- public:
-  OpenKey(const RegistryKey& key, REGSAM access) {
-    if (RegOpenKeyExW(RootHandle(key.root), Wide(key.path), 0, access | ViewFlag(key.view),
-                      &handle_) != ERROR_SUCCESS) {
-      handle_ = nullptr;
-    }
+// The key opened with `access`; owns nothing when it cannot be opened.
+UniqueRegistryKey OpenKey(const RegistryKey& key, REGSAM access) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(RootHandle(key.root), Wide(key.path), 0, access | ViewFlag(key.view),
+                    &handle) != ERROR_SUCCESS) {
+    return UniqueRegistryKey();
   }
-  ~OpenKey() {
-    if (handle_ != nullptr) RegCloseKey(handle_);
-  }
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-
-  HKEY get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
- private:
-  HKEY handle_ = nullptr;
-};
+  return UniqueRegistryKey(handle);
+}
 
 // A string as stored: UTF-16 up to the first terminator, or the whole data when
 // there is none; an odd last byte is ignored.
@@ -58,18 +49,17 @@ bool Win32Registry::KeyExists(const RegistryKey& key) {
 
 bool Win32Registry::CreateKey(const RegistryKey& key) {
   HKEY handle = nullptr;
-  if (RegCreateKeyExW(RootHandle(key.root), Wide(key.path), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_QUERY_VALUE | ViewFlag(key.view), nullptr, &handle,
-                      nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
-  RegCloseKey(handle);
+  const LONG status =
+      RegCreateKeyExW(RootHandle(key.root), Wide(key.path), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_QUERY_VALUE | ViewFlag(key.view), nullptr, &handle, nullptr);
+  if (status != ERROR_SUCCESS) return false;
+  const UniqueRegistryKey created(handle);
   return true;
 }
 
 RegistryRead Win32Registry::ReadValue(const RegistryKey& key, TextView name) {
   RegistryRead read;
-  const OpenKey open(key, KEY_QUERY_VALUE);
+  const UniqueRegistryKey open = OpenKey(key, KEY_QUERY_VALUE);
   if (!open) return read;
   const Text valueName(name);
 
@@ -126,7 +116,7 @@ RegistryRead Win32Registry::ReadValue(const RegistryKey& key, TextView name) {
 }
 
 bool Win32Registry::WriteValue(const RegistryKey& key, TextView name, const RegistryValue& value) {
-  const OpenKey open(key, KEY_SET_VALUE);
+  const UniqueRegistryKey open = OpenKey(key, KEY_SET_VALUE);
   if (!open) return false;
   const Text valueName(name);
   LONG status = ERROR_INVALID_DATA;
@@ -152,7 +142,7 @@ bool Win32Registry::WriteValue(const RegistryKey& key, TextView name, const Regi
 }
 
 bool Win32Registry::DeleteValue(const RegistryKey& key, TextView name) {
-  const OpenKey open(key, KEY_SET_VALUE);
+  const UniqueRegistryKey open = OpenKey(key, KEY_SET_VALUE);
   if (!open) return false;
   const Text valueName(name);
   return RegDeleteValueW(open.get(), Wide(valueName)) == ERROR_SUCCESS;

@@ -2,19 +2,21 @@
 
 // winsock2.h must come before windows.h.
 #include <winsock2.h>
-#include <ws2tcpip.h>
 #include <windows.h>
 #include <iphlpapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <string>
+#include <cwchar>
 #include <vector>
 
 #include "core/protocol/SystemFacts.h"
+#include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32Ipv4Resolver.h"
 
 namespace dezor::win32 {
 
@@ -46,39 +48,10 @@ Text AsciiToText(const char (&ascii)[N]) {
   return Text(ascii, ascii + strnlen(ascii, N));
 }
 
-class TokenHandle {
- public:
-  ~TokenHandle() {
-    if (handle_) CloseHandle(handle_);
-  }
-  HANDLE* Out() { return &handle_; }
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_ = nullptr;
-};
-
 }  // namespace
 
 std::optional<Text> Win32SystemFacts::ResolveHostIPv4(TextView hostName) {
-  WSADATA data;
-  if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return std::nullopt;
-  std::optional<Text> address;
-  const std::wstring name(hostName.begin(), hostName.end());
-  ADDRINFOW hints{};
-  hints.ai_family = AF_INET;
-  ADDRINFOW* found = nullptr;
-  if (GetAddrInfoW(name.c_str(), nullptr, &hints, &found) == 0) {
-    for (const ADDRINFOW* entry = found; entry; entry = entry->ai_next) {
-      if (entry->ai_family != AF_INET || !entry->ai_addr) continue;
-      const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
-      address = FormatIPv4(AddressBytes(ipv4->sin_addr.s_addr));
-      break;
-    }
-    FreeAddrInfoW(found);
-  }
-  WSACleanup();
-  return address;
+  return ResolveFirstIPv4Text(hostName);
 }
 
 bool Win32SystemFacts::IsWindows64() {
@@ -102,25 +75,23 @@ Text Win32SystemFacts::ComputerNameText() {
 }
 
 Text Win32SystemFacts::CurrentUserSid() {
-  TokenHandle token;
+  UniqueKernelHandle token;
   if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.Out())) {
     if (GetLastError() != ERROR_NO_TOKEN) return Text();
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Out())) return Text();
   }
   DWORD size = 0;
-  GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
+  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
   if (size == 0) return Text();
   std::vector<std::uint64_t> buffer(size / sizeof(std::uint64_t) + 1);
-  if (!GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size)) return Text();
+  if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) return Text();
   const PSID sid = reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid;
   if (!IsValidSid(sid)) return Text();
 
-  std::array<std::uint8_t, 6> authority{};
-  std::memcpy(authority.data(), GetSidIdentifierAuthority(sid)->Value, authority.size());
-  std::vector<std::uint32_t> subAuthorities;
-  const UCHAR count = *GetSidSubAuthorityCount(sid);
-  for (UCHAR i = 0; i < count; ++i) subAuthorities.push_back(*GetSidSubAuthority(sid, i));
-  return FormatSidText(static_cast<const SID*>(sid)->Revision, authority, subAuthorities);
+  wchar_t* text = nullptr;
+  if (!ConvertSidToStringSidW(sid, &text) || text == nullptr) return Text();
+  const UniqueLocalMemory owner(text);
+  return Text(text, text + wcslen(text));
 }
 
 Text Win32SystemFacts::FirstRouteNextHop() {

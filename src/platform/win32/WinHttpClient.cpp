@@ -6,26 +6,11 @@
 #include <climits>
 #include <string>
 
+#include "platform/win32/Win32Handles.h"
+
 namespace dezor::win32 {
 
 namespace {
-
-// Owns one WinHTTP handle (session, connection or request).
-class InternetHandle {
- public:
-  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
-  ~InternetHandle() {
-    if (handle_ != nullptr) WinHttpCloseHandle(handle_);
-  }
-  InternetHandle(const InternetHandle&) = delete;
-  InternetHandle& operator=(const InternetHandle&) = delete;
-
-  explicit operator bool() const { return handle_ != nullptr; }
-  HINTERNET get() const { return handle_; }
-
- private:
-  HINTERNET handle_;
-};
 
 HttpResponse Outcome(HttpOutcome outcome, int status = 0) {
   HttpResponse response;
@@ -99,9 +84,9 @@ HttpResponse WinHttpClient::Send(const HttpRequest& request) {
   if (host.empty()) return Outcome(HttpOutcome::Failed);
   if (target.empty()) target = L"/";
 
-  InternetHandle session(WinHttpOpen(Widen(request.userAgent).c_str(),
-                                     WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                     WINHTTP_NO_PROXY_BYPASS, 0));
+  const UniqueWinHttpHandle session(WinHttpOpen(Widen(request.userAgent).c_str(),
+                                                WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                                WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return FromLastError();
   const int readTimeout =
       request.readTimeoutMs > static_cast<std::uint32_t>(INT_MAX)
@@ -110,14 +95,15 @@ HttpResponse WinHttpClient::Send(const HttpRequest& request) {
   // Resolve: no limit; connect and send: WinHTTP's defaults; receive: the read time-out.
   if (!WinHttpSetTimeouts(session.get(), 0, 60000, 30000, readTimeout)) return FromLastError();
 
-  InternetHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
+  const UniqueWinHttpHandle connection(
+      WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
   if (!connection) return FromLastError();
 
   const wchar_t* verb = request.method == HttpMethod::Post ? L"POST" : L"GET";
   const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-  InternetHandle handle(WinHttpOpenRequest(connection.get(), verb, target.c_str(), nullptr,
-                                           WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                           flags));
+  const UniqueWinHttpHandle handle(WinHttpOpenRequest(connection.get(), verb, target.c_str(),
+                                                      nullptr, WINHTTP_NO_REFERER,
+                                                      WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
   if (!handle) return FromLastError();
 
   // The receive time-out covers each read of the body; the wait for the status
