@@ -1,5 +1,7 @@
 #include "app/ClientApplication.h"
 
+#include <string>
+
 #include "core/settings/ServiceProfileOverrides.h"
 
 namespace dezor::app {
@@ -32,7 +34,7 @@ ClientApplication::ClientApplication(HINSTANCE module)
     : module_(module),
       profile_(LoadServiceProfile(registry_, keys_).profile),
       launcher_(module),
-      context_{session_, title_,  localizer_, profile_, settings_, http_,     registry_, loop_,
+      context_{session_, title_,  localizer_, profile_, settings_, loggedHttp_,     registry_, loop_,
                systemFacts_, prompt_, shell_, tray_,      files_,   launcher_, services_, log_},
       mainModel_(context_, {clipboard_, batchProbes_, batchPacer_}),
       mainWindow_(context_, mainModel_, tray_) {
@@ -43,22 +45,57 @@ ClientApplication::ClientApplication(HINSTANCE module)
   speedTestHost_.onChanged = [this] { mainWindow_.Render(); };
   services_.Attach(mainModel_.Lines());
   loop_.SetAfterTask([this] { mainWindow_.Render(); });
+  windowsLoop_.SetFailureHandler(
+      [this](const std::exception_ptr& failure) { OnFailure("timer or task", failure); });
+  mainWindow_.SetFailureHandler(
+      [this](const std::exception_ptr& failure) { OnFailure("main window", failure); });
+  speedTest_.SetFailureHandler(
+      [this](const std::exception_ptr& failure) { OnFailure("speed-test window", failure); });
+  launcher_.SetFailureSink([this](std::string_view where, const std::exception_ptr& failure) {
+    OnFailure(where, failure);
+  });
+}
+
+void ClientApplication::OnFailure(std::string_view where, const std::exception_ptr& failure) {
+  failures_.Report(where, DescribeFailure(failure));
+  // What the failed handler changed before it failed, or the end of the
+  // client, reaches the window.
+  try {
+    mainWindow_.Render();
+  } catch (...) {
+    failures_.Report("main window rendering", DescribeFailure(std::current_exception()));
+  }
 }
 
 int ClientApplication::Run() {
-  if (!mainWindow_.Create(module_)) return mainModel_.State().exitCode.value_or(1);
+  log_.Write(LogLevel::Info, "app",
+             context_.simulatedNetwork ? u"started (simulated network)" : u"started");
+  bool created = false;
+  try {
+    created = mainWindow_.Create(module_);
+  } catch (...) {
+    // The create step itself (outside any window's handler) failed.
+    OnFailure("main window create step", std::current_exception());
+  }
+  if (!created) return mainModel_.State().exitCode.value_or(1);
   speedTest_.Create(module_, mainWindow_.Handle());
 
   MSG message;
   while (!loop_.Terminating() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (!mainWindow_.TranslateDialogMessage(message) &&
-        !speedTest_.TranslateDialogMessage(message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
+    try {
+      if (!mainWindow_.TranslateDialogMessage(message) &&
+          !speedTest_.TranslateDialogMessage(message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    } catch (...) {
+      // A window without its own handler; the failure is judged the same way.
+      OnFailure("message loop", std::current_exception());
     }
-    windowsLoop_.RethrowHandlerException();
   }
-  return mainModel_.State().exitCode.value_or(0);
+  const int exitCode = mainModel_.State().exitCode.value_or(0);
+  log_.Write(LogLevel::Info, "app", u"ended with exit code " + Utf8ToText(std::to_string(exitCode)));
+  return exitCode;
 }
 
 }  // namespace dezor::app

@@ -4,9 +4,13 @@
 // Nothing else in the program creates a port or holds process-wide state.
 #include <windows.h>
 
+#include <exception>
 #include <memory>
+#include <string_view>
 
 #include "app/Win32WindowLauncher.h"
+#include "core/diagnostics/LoggedHttp.h"
+#include "core/diagnostics/LoggedPinger.h"
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
 #include "core/latency/ThreadProbePool.h"
@@ -16,14 +20,15 @@
 #include "core/settings/SettingsStore.h"
 #include "core/ui/ApplicationTitle.h"
 #include "core/ui/ClientContext.h"
+#include "core/ui/HandlerFailures.h"
 #include "core/ui/MainWindowLineServices.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SpeedTestMainWindowHost.h"
-#include "platform/ports/LogPort.h"
 #include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32DataProtection.h"
 #include "platform/win32/Win32EventLoop.h"
+#include "platform/win32/Win32FileLog.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32IcmpPinger.h"
 #include "platform/win32/Win32LocaleMap.h"
@@ -50,6 +55,8 @@ class ClientApplication {
   int Run();
 
  private:
+  void OnFailure(std::string_view where, const std::exception_ptr& failure);
+
   HINSTANCE module_;
 
   // Ports.
@@ -67,8 +74,10 @@ class ClientApplication {
   win32::Win32FileSystem files_;
   win32ui::DeferredTray tray_;
   win32::Win32Clipboard clipboard_;
-  // The diagnostics log; written to a file once its adapter exists.
-  NoLog log_;
+  // The diagnostics log, %LOCALAPPDATA%\Dezor\dezor.log.
+  win32::Win32FileLog log_{win32::Win32FileLog::DefaultFolder()};
+  // What the models send: every failed exchange is logged with its cause.
+  LoggedHttp loggedHttp_{http_, log_};
   // The batch latency test's echo requests.
   win32::Win32IcmpPinger batchPinger_;
 
@@ -89,11 +98,16 @@ class ClientApplication {
 
   // The batch latency test's workers and producer; their results reach the
   // window through `loop_`.
-  ThreadProbePool batchProbes_{batchPinger_};
+  // Probe failures reach the log, once per host and kind of failure.
+  LoggedPinger loggedBatchPinger_{batchPinger_, log_};
+  ThreadProbePool batchProbes_{loggedBatchPinger_};
   ThreadProducerPacer batchPacer_{loop_};
 
   MainWindowModel mainModel_;
   win32ui::MainWindow mainWindow_;
+  // Failures of window handlers, timers and tasks: logged, shown, and the
+  // client kept running or ended cleanly.
+  HandlerFailures failures_{context_, mainModel_};
 
   // The speed-test window: created hidden at start, shown by each run.
   win32::Win32IcmpPinger speedTestPinger_;

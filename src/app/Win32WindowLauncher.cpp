@@ -15,25 +15,35 @@ HWND ActiveOwner() { return GetActiveWindow(); }
 
 }  // namespace
 
+void Win32WindowLauncher::Guard(win32ui::DialogWindow& window, std::string_view where) const {
+  if (!onFailure_) return;
+  window.SetFailureHandler([sink = onFailure_, where = std::string(where)](
+                               const std::exception_ptr& failure) { sink(where, failure); });
+}
+
 void Win32WindowLauncher::ShowLoginWindow() {
   // The login window is the first window the user sees: it has no owner, so
   // it gets its own task-bar button while the main window is still hidden.
   win32ui::LoginWindow window(*context_, *mainWindow_);
+  Guard(window, "login window");
   window.RunModal(module_, nullptr);
 }
 
 void Win32WindowLauncher::ShowUpdatePrompt() {
   win32ui::UpdatePromptWindow window(*context_);
+  Guard(window, "update prompt");
   window.RunModal(module_, ActiveOwner());
 }
 
 void Win32WindowLauncher::ShowRegistrationDialog() {
   win32ui::RegistrationWindow window(*context_);
+  Guard(window, "registration window");
   window.RunModal(module_, ActiveOwner());
 }
 
 void Win32WindowLauncher::ShowPasswordDialog() {
   win32ui::PasswordWindow window(*context_);
+  Guard(window, "password window");
   window.RunModal(module_, ActiveOwner());
 }
 

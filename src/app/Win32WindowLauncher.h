@@ -4,9 +4,15 @@
 // speed-test window is the application's own and is handed over once.
 #include <windows.h>
 
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/ui/WindowLauncher.h"
+#include "win32ui/DialogWindow.h"
 #include "win32ui/SpeedTestWindow.h"
 
 namespace dezor::app {
@@ -33,11 +39,19 @@ class Win32WindowLauncher final : public WindowLauncher {
 
   void AttachSpeedTest(win32ui::SpeedTestWindow& window) { speedTest_ = &window; }
 
+  // Makes the handler of `window` report its failures to `onFailure`, with
+  // `where` naming the window.
+  using FailureSink = std::function<void(std::string_view where, const std::exception_ptr&)>;
+  void SetFailureSink(FailureSink onFailure) { onFailure_ = std::move(onFailure); }
+
  private:
   HINSTANCE module_;
   ClientContext* context_ = nullptr;
   MainWindowModel* mainWindow_ = nullptr;
   win32ui::SpeedTestWindow* speedTest_ = nullptr;
+  FailureSink onFailure_;
+
+  void Guard(win32ui::DialogWindow& window, std::string_view where) const;
 };
 
 }  // namespace dezor::app

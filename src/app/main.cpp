@@ -3,9 +3,10 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <exception>
+#include <memory>
 
 #include "app/ClientApplication.h"
+#include "core/ui/HandlerFailures.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
@@ -16,13 +17,24 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const HRESULT com = OleInitialize(nullptr);
 
   int exitCode = 1;
+  std::unique_ptr<dezor::app::ClientApplication> application;
   try {
-    dezor::app::ClientApplication application(instance);
-    exitCode = application.Run();
-  } catch (const std::exception&) {
+    application = std::make_unique<dezor::app::ClientApplication>(instance);
+  } catch (...) {
     // Nothing may unwind out of the program entry; a failure this early (the
     // event loop's window could not be created) leaves nothing to clean up.
     MessageBoxW(nullptr, L"Dezor could not start.", L"Dezor v2.1", MB_ICONERROR | MB_OK);
+  }
+  if (application) {
+    try {
+      exitCode = application->Run();
+    } catch (...) {
+      // Failures of handlers are judged inside Run; this is the last guard.
+      exitCode = dezor::kFailureExitCode;
+      MessageBoxW(nullptr, L"Dezor stopped after an internal error.", L"Dezor v2.1",
+                  MB_ICONERROR | MB_OK);
+    }
+    application.reset();
   }
   if (SUCCEEDED(com)) OleUninitialize();
   return exitCode;

@@ -64,13 +64,23 @@ INT_PTR CALLBACK DialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM wParam
   }
   auto* self = reinterpret_cast<DialogWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
   if (!self) return FALSE;  // messages before WM_INITDIALOG
-  const INT_PTR handled = self->HandleMessage(message, wParam, lParam);
+  INT_PTR handled = TRUE;
+  std::exception_ptr failure;
+  try {
+    handled = self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    if (!self->failureHandler_) throw;
+    failure = std::current_exception();
+  }
+  // Taken before the window's object may be gone.
+  const FailureHandler onFailure = failure ? self->failureHandler_ : FailureHandler();
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, DWLP_USER, 0);
     self->hwnd_ = nullptr;
     self->fonts_.reset();
     DestroyWindowIcons(self->icons_);
   }
+  if (onFailure) onFailure(failure);
   return handled;
 }
 

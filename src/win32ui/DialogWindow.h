@@ -14,6 +14,8 @@
 // derived part is gone: a window class that needs OnDestroy closes first.
 #include <windows.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +46,13 @@ class DialogWindow {
   // For the message loop of a modeless dialog: true when the message was a
   // dialog keystroke and has been handled.
   bool TranslateDialogMessage(MSG& message);
+
+  // Called with an exception that escaped one of the window's handlers; it
+  // must not unwind through the system's window procedure, so it stops here
+  // and the message counts as handled. Without a handler the exception goes
+  // on as before.
+  using FailureHandler = std::function<void(const std::exception_ptr&)>;
+  void SetFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
 
   HWND Handle() const { return hwnd_; }
   HWND Item(int controlId) const { return GetDlgItem(hwnd_, controlId); }
@@ -99,6 +108,7 @@ class DialogWindow {
   std::unique_ptr<UiFonts> fonts_;
   ControlColors colors_;
   WindowIcons icons_;
+  FailureHandler failureHandler_;
 };
 
 }  // namespace dezor::win32ui

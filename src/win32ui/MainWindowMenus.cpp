@@ -25,7 +25,7 @@ constexpr CommandRoute kCommands[] = {
     {IDM_N6, &MainWindowModel::N6Click},   {IDM_N16, &MainWindowModel::N16Click},
     {IDM_N8, &MainWindowModel::N8Click},   {IDM_N7, &MainWindowModel::N7Click},
     {IDM_N17, &MainWindowModel::N17Click}, {IDM_N18, &MainWindowModel::N18Click},
-    {IDM_N19, &MainWindowModel::N19Click},
+    {IDM_N19, &MainWindowModel::N19Click}, {IDM_viewlog, &MainWindowModel::viewlogClick},
 };
 
 void ApplyEntries(HMENU root, std::span<const MenuEntry> entries) {
@@ -44,7 +44,7 @@ std::vector<MenuEntry> MainMenuEntries(const MainMenuState& m) {
           {IDM_V1, &m.V1},   {IDM_A1, &m.A1},            {IDM_N12, &m.N12},
           {IDM_N13, &m.N13}, {IDM_N1, &m.N1},            {IDM_O1, &m.O1},
           {IDM_N14, &m.N14}, {IDM_L2TPQ1, &m.L2TPQ1},    {IDM_N15, &m.N15},
-          {IDM_onechangeline, &m.onechangeline}};
+          {IDM_onechangeline, &m.onechangeline}, {IDM_viewlog, &m.viewlog}};
 }
 
 std::vector<MenuEntry> TrayMenuEntries(const TrayMenuState& m) {

@@ -2,8 +2,8 @@
 # Drives the real dezor.exe under Wine against a running reference control
 # server: the login window, a refused and an accepted login, the main window,
 # the about box, the registration dialog's refusals, a clean exit that wrote
-# the machine key, then the same client in English. Every step is checked and
-# photographed.
+# the machine key, then the same client in English, and the diagnostics log
+# both runs wrote. Every step is checked and photographed.
 #
 # Environment:
 #   WINE64, WINEPREFIX, DISPLAY     the prepared prefix and display
@@ -118,6 +118,27 @@ box_says() {
   text=$(drive msgbox "$1") || { echo "$text"; return 1; }
   [[ "$text" == *"$2"* ]] || { echo "box says \"$text\", not \"$2\""; return 1; }
 }
+# The client's diagnostics log in the prefix (%LOCALAPPDATA%\Dezor\dezor.log).
+log_file() { find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Dezor/dezor.log' 2>/dev/null | head -1; }
+# The log is UTF-8 (with its byte-order mark) and holds every given text.
+log_has() {
+  local file part
+  file=$(log_file)
+  [ -n "$file" ] || { echo "no dezor.log in the prefix"; return 1; }
+  [ "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" = "efbbbf" ] || { echo "no UTF-8 mark"; return 1; }
+  for part in "$@"; do
+    grep -qF -- "$part" "$file" || { echo "the log lacks \"$part\": $(cat "$file")"; return 1; }
+  done
+}
+# No given text appears anywhere in the log.
+log_lacks() {
+  local file part
+  file=$(log_file)
+  [ -n "$file" ] || { echo "no dezor.log in the prefix"; return 1; }
+  for part in "$@"; do
+    ! grep -qF -- "$part" "$file" || { echo "the log holds \"$part\""; return 1; }
+  done
+}
 machine_value_is() {
   local out
   out=$("$WINE64" reg query "$MACHINE_KEY" /reg:32 /v "$1" 2>/dev/null | tr -d '\r')
@@ -159,6 +180,9 @@ prepare_registry() {
   reg add "$SERVICE_KEY" /reg:32 /v bannerport /d "$PRIMARY_PORT" /f
   reg add "$SERVICE_KEY" /reg:32 /v accountformport /d "$PRIMARY_PORT" /f
   reg add "$SERVICE_KEY" /reg:32 /v simulatednetwork /t REG_DWORD /d 1 /f
+  local old_log
+  old_log=$(log_file)
+  [ -n "$old_log" ] && rm -f "$old_log" "${old_log%dezor.log}dezor.old.log"
 }
 
 chinese_session() {
@@ -263,6 +287,10 @@ english_session() {
   drive answer "About" ok >/dev/null
   drive menu "$EN_WINDOW" "$(id_of N7)" >/dev/null
   step "exit from the menu ends the process" process_ended
+  step "the diagnostics log records both sessions" log_has "app: started (simulated network)" \
+    "discovery: answered" "login: error" "login: accepted" "lists: line list: " \
+    "batch: test started" "batch: test paused" "app: ended with exit code 0"
+  step "the diagnostics log holds no password" log_lacks "demo123" "wrong" "Upassword" "viewstr"
 }
 
 write_report() {

@@ -45,9 +45,10 @@ class RecordingShell final : public ShellPort {
  public:
   bool OpenAddress(TextView address) override {
     opened.emplace_back(address);
-    return true;
+    return succeeds;
   }
   std::vector<Text> opened;
+  bool succeeds = true;  // whether the system found a handler
 };
 
 class RecordingTray final : public TrayPort {

@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, AnEnglishLoginShowsTheWindowWithItsCaptionsMenusAndTray) 
       {IDM_N2, u"User Management"}, {IDM_N11, u"Register"},     {IDM_N4, u"Update Password"},
       {IDM_N10, u"<absent>"},        {IDM_H1, u"<absent>"},       {IDM_V1, u"<absent>"},
       {IDM_O1, u"Refresh line"},     {IDM_L2TPQ1, u"<absent>"},   {IDM_N15, u"Advanced settings"},
-      {IDM_onechangeline, u"<absent>"}};
+      {IDM_onechangeline, u"<absent>"}, {IDM_viewlog, u"View log"}};
   for (const MenuCase& item : menuBar) EXPECT_EQ(MenuText(GetMenu(hwnd), item.id), item.text) << item.id;
 
   EXPECT_EQ(TabCaption(Item(IDC_sPageControl1), 0), u"TotalApp");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/diagnostics/CatalogueSize.h"
 #include "core/lines/LineCatalogue.h"
 #include "core/lines/LineTreeColumns.h"
 #include "core/protocol/AccountMessages.h"
@@ -165,6 +166,10 @@ void LineSelection::CopyLineName(ClipboardPort& clipboard) {
 void LineSelection::Refresh() {
   const LineListRefreshResult result = RefreshLineList(context_.http, context_.session,
                                                        context_.loop, context_.localizer);
+  context_.log.Write(result.replaced ? LogLevel::Info : LogLevel::Warning, "lists",
+                     result.replaced
+                         ? u"line list refreshed: " + CatalogueSize(context_.session.LineCatalogue)
+                         : Text(u"line list refresh: no list received"));
   if (!result.replaced) {
     ShowInformationBox(context_, result.message);
     return;

@@ -1,5 +1,6 @@
 #include "core/ui/LoginWindowModel.h"
 
+#include "core/diagnostics/CatalogueSize.h"
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/ListDownloads.h"
 #include "core/protocol/ServiceDiscovery.h"
@@ -15,6 +16,36 @@ namespace dezor {
 namespace {
 
 constexpr char16_t kEnterKey = 13;
+
+// The status word of a login answer; an accepted answer's account text is the
+// user's own business and is not logged.
+TextView UsercheckWord(UsercheckStatus status) {
+  switch (status) {
+    case UsercheckStatus::NoAnswer:
+      return u"no answer";
+    case UsercheckStatus::WrongCredentials:
+      return u"error";
+    case UsercheckStatus::Expired:
+      return u"expire";
+    case UsercheckStatus::UsedUp:
+      return u"useup";
+    case UsercheckStatus::Accepted:
+      break;
+  }
+  return u"accepted";
+}
+
+TextView VersionGateWord(VersionGateOutcome outcome) {
+  switch (outcome) {
+    case VersionGateOutcome::ProceedWithLogin:
+      return u"proceed with login";
+    case VersionGateOutcome::ForcedUpdate:
+      return u"forced update";
+    case VersionGateOutcome::OfferUpdate:
+      break;
+  }
+  return u"update offered";
+}
 
 }  // namespace
 
@@ -60,13 +91,17 @@ bool LoginWindowModel::DiscoverService() {
   const DiscoveryResult discovery =
       RunDiscovery(context_.http, context_.session, context_.profile, context_.localizer);
   if (!discovery.answered) {
+    context_.log.Write(LogLevel::Warning, "discovery", u"no answer from either host");
     ShowWarningBox(context_, discovery.message);
     context_.loop.ProcessPendingEvents();
     state_.Label3.visible = false;
     return false;
   }
 
+  context_.log.Write(LogLevel::Info, "discovery", u"answered");
   const VersionGateResult gate = ApplyVersionGate(context_.session, context_.localizer);
+  context_.log.Write(LogLevel::Info, "discovery",
+                     Text(u"version gate: ") + Text(VersionGateWord(gate.outcome)));
   if (gate.startVersionReminder) mainWindow_.StartVersionReminder();
   switch (gate.outcome) {
     case VersionGateOutcome::ProceedWithLogin:
@@ -88,6 +123,8 @@ bool LoginWindowModel::DiscoverService() {
 void LoginWindowModel::SendLogin(const LoginForm& form) {
   const UsercheckResult answer = SendUsercheck(context_.http, context_.session,
                                                context_.localizer, context_.settings, form);
+  context_.log.Write(answer.status == UsercheckStatus::Accepted ? LogLevel::Info : LogLevel::Warning,
+                     "login", UsercheckWord(answer.status));
   switch (answer.status) {
     case UsercheckStatus::NoAnswer:
       ShowWarningBox(context_, answer.message);
@@ -106,6 +143,14 @@ void LoginWindowModel::SendLogin(const LoginForm& form) {
   }
   mainWindow_.ShowAccountStatus(answer.userLabel, answer.statusLabel, answer.localIpLabel);
   const LoginListsResult lists = DownloadListsAfterLogin(context_.http, context_.session);
+  context_.log.Write(LogLevel::Info, "lists",
+                     u"line list: " + CatalogueSize(context_.session.LineCatalogue));
+  if (lists.routes.requested) {
+    context_.log.Write(LogLevel::Info, "lists",
+                       lists.routes.received
+                           ? u"route lists: " + CatalogueSize(context_.session.RouteCatalogue)
+                           : Text(u"route lists: none received"));
+  }
   mainWindow_.ShowRouteTypes(lists.routes);
   state_.closeRequested = true;
 }

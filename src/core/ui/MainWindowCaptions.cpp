@@ -52,6 +52,7 @@ constexpr CaptionSlot<MainWindowState> kSlots[] = {
     DEZOR_SLOT("O1", mm1.O1.text),
     DEZOR_SLOT("N14", mm1.N14.text),
     DEZOR_SLOT("N15", mm1.N15.text),
+    DEZOR_SLOT("viewlog", mm1.viewlog.text),
     DEZOR_SLOT("N16", taskmenu1.N16.text),
     DEZOR_SLOT("N17", linemenu.N17.text),
     DEZOR_SLOT("N18", linemenu.N18.text),

@@ -1,5 +1,7 @@
 #include "core/ui/MainWindowModel.h"
 
+#include <string>
+
 #include "core/protocol/AccountCheck.h"
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/VersionReminder.h"
@@ -21,6 +23,7 @@ constexpr char16_t kEnterKey = 13;
 constexpr MessageTexts kCloseWhileConnected{u"VPN正在连接,关闭将断开VPN连接,您确定要关闭吗",
                                             u"Network is connected, are you sure you want to "
                                             u"close it?"};
+constexpr MessageTexts kLogNotOpened{u"无法打开日志文件：", u"Cannot open the log file: "};
 constexpr MessageTexts kAboutCaption{u"关于", u"About"};
 constexpr MessageTexts kAboutText{u"Dezor v2.1", u"Dezor Network Game Client v2.1"};
 
@@ -44,6 +47,8 @@ MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {
 void MainWindowModel::FormCreate() {
   state_.caption = WindowCaption(context_, context_.title.text);
   context_.launcher.ShowLoginWindow();
+  // A failure inside the login window may already have ended the client.
+  if (state_.exitCode) return;
   context_.services.CreateRasComponents();
   if (context_.session.LoggedIn == 0) {
     Close();
@@ -52,6 +57,7 @@ void MainWindowModel::FormCreate() {
   context_.tray.SetEnabled(true);
   context_.tray.SetHint(state_.caption);
   context_.session.SizeRouteLists();
+  state_.stage = MainWindowStage::Running;
 }
 
 void MainWindowModel::FormShow() {
@@ -68,6 +74,7 @@ bool MainWindowModel::FormCloseQuery() {
 
 void MainWindowModel::FormClose() {
   if (state_.exitCode) return;  // the process is already ending
+  state_.stage = MainWindowStage::Closing;
   RunMainWindowClose(state_, context_);
 }
 
@@ -114,6 +121,16 @@ void MainWindowModel::N13Click() { OpenPage(context_.session.NewsUrl); }
 void MainWindowModel::N1Click() { ShowAbout(); }
 void MainWindowModel::N14Click() { context_.services.RefreshLineList(); }
 void MainWindowModel::N15Click() { context_.launcher.ShowSettingsDialog(); }
+void MainWindowModel::viewlogClick() {
+  const Text path = context_.log.FilePath();
+  if (path.empty()) return;
+  // Only the log's own fixed path is opened; the file exists once the client
+  // has started, which it logs.
+  if (!context_.shell.OpenAddress(path)) {
+    ShowWarningBox(context_, kLogNotOpened.In(context_.localizer) + path);
+  }
+}
+
 void MainWindowModel::N9Click() { state_.restore.Raise(); }
 void MainWindowModel::N5Click() { context_.services.btn_connClick(); }
 void MainWindowModel::N6Click() { context_.services.btn_disconnClick(); }
@@ -164,11 +181,21 @@ void MainWindowModel::btn_speedClick() {
   const SpeedButtonResult result =
       batchTest_.btn_speedClick(state_.IPAddrTxt.SelectedText(), state_.btn_speed.text);
   if (result == SpeedButtonResult::FocusLineBox) state_.focusIPAddrTxt.Raise();
+  if (result == SpeedButtonResult::Started) {
+    context_.log.Write(LogLevel::Info, "batch",
+                       u"test started on " + Utf8ToText(std::to_string(state_.vt1.Size())) +
+                           u" lines");
+  }
+  if (result == SpeedButtonResult::Paused) context_.log.Write(LogLevel::Info, "batch", u"test paused");
 }
 
 void MainWindowModel::Timer1Timer() { batchTest_.Timer1Tick(); }
 
-void MainWindowModel::StopBatchTestOnConnection() { batchTest_.StopOnConnection(); }
+void MainWindowModel::StopBatchTestOnConnection() {
+  const bool wasRunning = batchTest_.Running();
+  batchTest_.StopOnConnection();
+  if (wasRunning) context_.log.Write(LogLevel::Info, "batch", u"test stopped: connection up");
+}
 
 void MainWindowModel::ApplyLanguage(const LanguageApplied& applied) {
   ApplyCaptions(state_, MainWindowCaptionSlots(), applied.mainWindowCaptions);

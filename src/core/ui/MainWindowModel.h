@@ -78,6 +78,7 @@ class MainWindowModel {
   void N1Click();   // about
   void N14Click();  // refresh the line list
   void N15Click();  // settings
+  void viewlogClick();  // opens the diagnostics log file
   // --- Tray menu ---
   void N9Click();   // show the main window
   void N5Click();   // connect

@@ -30,6 +30,7 @@ struct MainMenuState {
   MenuItem L2TPQ1{u"L2TP强制生效", false};
   MenuItem N15{u"高级设置"};
   MenuItem onechangeline{u"一键换IP", false};
+  MenuItem viewlog{u"查看日志"};  // opens the diagnostics log file
 };
 
 // Tray menu `taskmenu1`.
@@ -48,6 +49,8 @@ struct LineMenuState {
   MenuItem N18{u"启用连接"};
   MenuItem N19{u"复制线路名称"};
 };
+
+enum class MainWindowStage { Starting, Running, Closing };
 
 struct MainWindowState {
   Text caption;  // the application title
@@ -135,6 +138,9 @@ struct MainWindowState {
   Request minimize;  // minimize the window
   Request minimizeToTray;  // minimize the window to the notification area
   Request restore;   // bring the application back from the tray
+  // Where the window is in its life: starting (login, create step), running
+  // (shown after an accepted login) or closing (the close step has begun).
+  MainWindowStage stage = MainWindowStage::Starting;
   // Set by the close step: the window is gone and the process ends with it.
   std::optional<int> exitCode;
 };

@@ -15,7 +15,12 @@ class LogPort {
   virtual ~LogPort() = default;
   // `area` names the part of the client ("login", "batch", "connection", ...);
   // the adapter adds the time and the level.
+  // Must never throw nor block for long: it is called from any thread, also
+  // from worker threads and while the client handles another failure.
   virtual void Write(LogLevel level, std::string_view area, TextView message) = 0;
+  // The file the user can open to read the log; empty when the log is not
+  // kept in a file.
+  virtual Text FilePath() const { return {}; }
 };
 
 // Does nothing; for parts and tests that do not look at the log.

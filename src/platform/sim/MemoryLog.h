@@ -26,10 +26,20 @@ class MemoryLog final : public LogPort {
     std::lock_guard lock(mutex_);
     return lines_;
   }
+  // The path the log claims to be kept at, for the command that opens it.
+  void SetFilePath(Text path) {
+    std::lock_guard lock(mutex_);
+    filePath_ = std::move(path);
+  }
+  Text FilePath() const override {
+    std::lock_guard lock(mutex_);
+    return filePath_;
+  }
 
  private:
   mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
+  Text filePath_;
 };
 
 }  // namespace dezor::sim

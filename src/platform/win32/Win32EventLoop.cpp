@@ -107,6 +107,7 @@ LRESULT CALLBACK Win32EventLoop::WindowProc(HWND hwnd, UINT message, WPARAM wPar
   }
   auto* loop = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (loop && (message == WM_TIMER || message == kRunTasksMessage)) {
+    std::exception_ptr failure;
     try {
       if (message == WM_TIMER) {
         loop->OnTimer(static_cast<UINT_PTR>(wParam));
@@ -114,9 +115,16 @@ LRESULT CALLBACK Win32EventLoop::WindowProc(HWND hwnd, UINT message, WPARAM wPar
         loop->RunPostedTasks();
       }
     } catch (...) {
-      if (!loop->handlerException_) loop->handlerException_ = std::current_exception();
+      failure = std::current_exception();
       // Tasks behind the one that failed still run, at the next dispatch.
       if (message == kRunTasksMessage) PostMessageW(hwnd, kRunTasksMessage, 0, 0);
+    }
+    if (failure) {
+      if (const FailureHandler handler = loop->failureHandler_) {
+        handler(failure);
+      } else if (!loop->handlerException_) {
+        loop->handlerException_ = failure;
+      }
     }
     return 0;
   }

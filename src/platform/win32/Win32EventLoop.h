@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -40,10 +41,14 @@ class Win32EventLoop final : public EventLoop {
   // Marks the loop as terminating and posts WM_QUIT to the main thread.
   void Terminate() override;
 
-  // An exception that escaped a timer handler or a posted task is held here,
-  // because it must not unwind through the system's window procedure. The
-  // pump of ProcessPendingEvents rethrows it after the message's dispatch; the
-  // application's message loop calls this after each dispatch to do the same.
+  // An exception that escaped a timer handler or a posted task must not
+  // unwind through the system's window procedure. With a failure handler set,
+  // it is handed to that handler right there and the loop goes on. Without
+  // one it is held: the pump of ProcessPendingEvents rethrows it after the
+  // message's dispatch, and the application's message loop calls
+  // RethrowHandlerException after each dispatch to do the same.
+  using FailureHandler = std::function<void(const std::exception_ptr&)>;
+  void SetFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
   void RethrowHandlerException();
 
   HWND Window() const { return hwnd_; }
@@ -62,6 +67,7 @@ class Win32EventLoop final : public EventLoop {
   std::vector<Win32Timer*> timers_;
   bool terminating_ = false;
   std::exception_ptr handlerException_;
+  FailureHandler failureHandler_;
 
   std::mutex tasksMutex_;
   std::deque<Task> tasks_;

@@ -162,6 +162,7 @@
 #define IDM_L2TPQ1 40022
 #define IDM_N15 40023
 #define IDM_onechangeline 40024
+#define IDM_viewlog 40025
 // Tray menu taskmenu1.
 #define IDM_N9 40101
 #define IDM_N5 40102
