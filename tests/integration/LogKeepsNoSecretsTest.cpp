@@ -96,6 +96,7 @@ TEST_F(LogKeepsNoSecretsTest, AWholeSessionLeavesNoSecretInTheLog) {
   ASSERT_EQ(b_.session.LoggedIn, 0);
   LogInAs(u" demo ", u"demo123");
   ASSERT_EQ(b_.session.LoggedIn, 1);
+  main_.FormShow();
   main_.mainshowTimer();  // the set-up step: the check digests
   ASSERT_FALSE(b_.session.CheckDigestA.empty());
 
