@@ -25,8 +25,10 @@ endif()
 
 function(dezor_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  # A test program without sources would be left out silently (a file(GLOB) that
+  # found nothing, a mistyped variable): stop the configuration instead.
   if(NOT T_SOURCES)
-    return()
+    message(FATAL_ERROR "dezor_add_gtest(${name}): no source files")
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Dezor::gmock Dezor::gtest_main)

@@ -15,9 +15,15 @@
 #   WALKTHROUGH_PREPARE_ONLY        set: only point the client at the server
 set -uo pipefail
 
+# Without them the walkthrough skips (exit 77); under CI=true, where ./dev test
+# provides them, their absence is a failure.
 if [ -z "${DEZOR_REFSERVER_PORTS:-}" ] || [ -z "${DISPLAY:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
-  echo "walkthrough skipped: it needs a running reference server (DEZOR_REFSERVER_PORTS)," \
-       "a display and a Wine prefix; ./dev test provides them"
+  missing="it needs a running reference server (DEZOR_REFSERVER_PORTS), a display and a Wine prefix; ./dev test provides them"
+  if [ "${CI:-}" = true ]; then
+    echo "walkthrough FAILED (CI=true, so not skipped): $missing"
+    exit 1
+  fi
+  echo "walkthrough skipped: $missing"
   exit 77
 fi
 : "${WINE64:?}" "${DEZOR_EXE:?}" "${UIDRIVER_EXE:?}" "${OUT_DIR:?}" "${CONTROL_IDS:?}"

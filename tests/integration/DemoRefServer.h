@@ -13,10 +13,9 @@
 
 namespace dezor::test {
 
-inline std::filesystem::path DemoDataDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
-         "refserver" / "data";
-}
+// An absolute path set by the build: __FILE__ cannot locate the data, since a
+// compiler cache may compile with source paths relative to the build folder.
+inline std::filesystem::path DemoDataDir() { return DEZOR_REFSERVER_DEMO_DATA_DIR; }
 
 // Started on three free ports; `settings` are the server's --set values.
 inline std::unique_ptr<refserver::RefServer> StartDemoRefServer(

@@ -22,6 +22,7 @@
 #include "platform/sim/SimDataProtection.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/win32/WinHttpClient.h"
+#include "support/RequiredEnvironment.h"
 
 namespace dezor {
 namespace {
@@ -48,7 +49,8 @@ class RefServerExchangesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto ports = RefServerPorts();
-    if (!ports) GTEST_SKIP() << "DEZOR_REFSERVER_PORTS is not set: run through ./dev test";
+    DEZOR_REQUIRE_ENVIRONMENT(ports.has_value(),
+                              "DEZOR_REFSERVER_PORTS is not set: run through ./dev test");
     profile_.PrimaryDiscoveryHost = u"127.0.0.1";
     profile_.PrimaryDiscoveryPort = ports->primary;
     profile_.FallbackDiscoveryHost = u"127.0.0.1";

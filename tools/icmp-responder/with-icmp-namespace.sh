@@ -10,7 +10,8 @@
 # responder. The responder options (--delay, --delay-range, --silent) say which
 # addresses answer and how late. The command's exit status is the script's.
 # Exits 77 (a skip) where no network namespace can be created, for example
-# without root rights.
+# without root rights or without the `ip` tool; under CI=true that is a failure
+# (exit 1) instead, since CI runs where `./dev test` can create namespaces.
 set -uo pipefail
 
 die() { printf 'with-icmp-namespace: %s\n' "$*" >&2; exit 1; }
@@ -42,6 +43,10 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 if ! reason=$(ip netns add "$namespace" 2>&1); then
+  if [ "${CI:-}" = true ]; then
+    echo "FAIL (CI=true, so not skipped): cannot create a network namespace here: $reason"
+    exit 1
+  fi
   echo "SKIP: cannot create a network namespace here: $reason"
   exit 77
 fi
