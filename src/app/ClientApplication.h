@@ -32,6 +32,7 @@
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32IcmpPinger.h"
 #include "platform/win32/Win32LocaleMap.h"
+#include "platform/win32/Win32ProcessExit.h"
 #include "platform/win32/Win32Prompt.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Shell.h"
@@ -78,6 +79,7 @@ class ClientApplication {
   win32::Win32FileLog log_{win32::Win32FileLog::DefaultFolder()};
   // What the models send: every failed exchange is logged with its cause.
   LoggedHttp loggedHttp_{http_, log_};
+  win32::Win32ProcessExit process_;
   // The batch latency test's echo requests.
   win32::Win32IcmpPinger batchPinger_;
 
@@ -97,7 +99,8 @@ class ClientApplication {
   ClientContext context_;
 
   // The batch latency test's workers and producer; their results reach the
-  // window through `loop_`.
+  // window through `loop_`. The close step ends the process without waiting
+  // for their threads.
   // Probe failures reach the log, once per host and kind of failure.
   LoggedPinger loggedBatchPinger_{batchPinger_, log_};
   ThreadProbePool batchProbes_{loggedBatchPinger_};

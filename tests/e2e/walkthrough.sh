@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Drives the real dezor.exe under Wine against a running reference control
 # server: the login window, a refused and an accepted login, the main window,
-# the about box, the registration dialog's refusals, a clean exit that wrote
-# the machine key, then the same client in English, and the diagnostics log
-# both runs wrote. Every step is checked and photographed.
+# the batch test, the speed-test window, the about box, the registration
+# dialog's refusals, a clean exit that wrote the machine key, then the same
+# client in English, the diagnostics log both runs wrote, and last an exit in
+# the middle of a batch test while a name lookup hangs. Every check is a step
+# and is photographed.
+#
+# Every action (settext, click, select, check, menu, answer, close) is checked:
+# a control name that src/win32ui/res/ControlIds.h does not define, or an action
+# the UI driver cannot carry out, stops the walkthrough with an error naming the
+# action, since every step after it would only report its consequences.
 #
 # Environment:
 #   WINE64, WINEPREFIX, DISPLAY     the prepared prefix and display
@@ -43,15 +50,35 @@ EN_WINDOW="$EN_TITLE (simulated network)"
 
 STEPS=0
 FAILED=0
-STEP_OUTPUT=$(mktemp)
+NOT_RUN=0
+WORK_DIR=$(mktemp -d)
+STEP_OUTPUT="$WORK_DIR/step-output"
 FAILURES=()
+SKIPPED=()
 APP_PID=
+NAME_SERVER_PID=
+CURRENT_STEP=
+# The walkthrough's own output, also while a step's output is being captured.
+exec 3>&1
 
-id_of() {
-  local id
-  id=$(sed -n "s/^#define \(IDC\|IDM\)_$1 \([0-9]*\).*/\2/p" "$CONTROL_IDS")
-  [ -n "$id" ] || { echo "walkthrough: no id for $1" >&2; exit 2; }
-  echo "$id"
+# Ends the walkthrough: the current step failed in a way that makes the rest
+# meaningless. The client is stopped by the exit trap.
+stop_walkthrough() {
+  FAILED=$((FAILED + 1))
+  FAILURES+=("$CURRENT_STEP: $1")
+  printf '  FAIL  %s\n        %s\n' "$CURRENT_STEP" "$1" >&3
+  write_report
+  echo "walkthrough stopped at \"$CURRENT_STEP\": $STEPS steps, $FAILED failed" >&3
+  exit 1
+}
+
+# Sets CONTROL_ID to the id of a control or menu command named in ControlIds.h.
+# Runs in the walkthrough's own shell (never inside $(...)), so that an unknown
+# name stops the walkthrough.
+control_id() {
+  CONTROL_ID=$(sed -n "s/^#define \(IDC\|IDM\)_$1 \([0-9][0-9]*\)\b.*/\2/p" "$CONTROL_IDS")
+  [[ "$CONTROL_ID" =~ ^[0-9]+$ ]] ||
+    stop_walkthrough "unknown control name \"$1\" (not defined in $CONTROL_IDS)"
 }
 
 drive() { "$WINE64" "$UIDRIVER_EXE" "$@" 2>&1; }
@@ -62,6 +89,7 @@ shot() { import -window root "$OUT_DIR/$1.png" 2>/dev/null || true; }
 step() {
   local name=$1 output
   shift
+  CURRENT_STEP=$name
   STEPS=$((STEPS + 1))
   # Run in this shell (not a subshell), so a step may wait for the client.
   if "$@" >"$STEP_OUTPUT" 2>&1; then
@@ -74,50 +102,112 @@ step() {
   fi
 }
 
+# A step that could not run here, with the reason; listed in the summary.
+not_run() {
+  STEPS=$((STEPS + 1))
+  NOT_RUN=$((NOT_RUN + 1))
+  SKIPPED+=("$1: $2")
+  printf '  SKIP  %s\n        %s\n' "$1" "$2"
+}
+
+# One checked action: a name, a driver command, the window title, then the
+# control's name from ControlIds.h (for commands that act on a control or a
+# menu command) and the command's other arguments. An answered message box
+# must go away. A failed action stops the walkthrough.
+act() {
+  local name=$1 command=$2 title=$3 output
+  shift 3
+  CURRENT_STEP=$name
+  STEPS=$((STEPS + 1))
+  local arguments=("$command" "$title")
+  case "$command" in
+    settext | click | select | check | key | menu)
+      [ $# -ge 1 ] || stop_walkthrough "walkthrough error: $command needs a control name"
+      control_id "$1"
+      arguments+=("$CONTROL_ID")
+      shift
+      ;;
+    answer | close) ;;
+    *) stop_walkthrough "walkthrough error: \"$command\" is not an action" ;;
+  esac
+  arguments+=("$@")
+  output=$(drive "${arguments[@]}") || stop_walkthrough "dezor-uidriver ${arguments[*]}: $output"
+  if [ "$command" = answer ]; then
+    output=$(drive gone "$title" 5000) || stop_walkthrough "the box stays after the answer: $output"
+  fi
+  printf '  ok    %s\n' "$name"
+}
+
 # The text of a control must become `expected` (a time-out fails the step).
 # Windows come and go (the login window closes before the main window shows),
 # so wait for the window first.
 text_is() {
-  drive wait "$1" "${4:-10000}" >/dev/null && drive waittext "$1" "$(id_of "$2")" "$3" "${4:-10000}"
+  control_id "$2"
+  drive wait "$1" "${4:-10000}" >/dev/null && drive waittext "$1" "$CONTROL_ID" "$3" "${4:-10000}"
 }
 # The text of a control must contain `part`.
 text_has() {
   local text
-  text=$(drive text "$1" "$(id_of "$2")") || { echo "$text"; return 1; }
+  control_id "$2"
+  text=$(drive text "$1" "$CONTROL_ID") || { echo "$text"; return 1; }
   [[ "$text" == *"$3"* ]] || { echo "\"$text\" lacks \"$3\""; return 1; }
+}
+# Sets ROWS to the rows of a report list (or the lines of a list box). While
+# the batch test runs, the main window may be too busy to answer the driver in
+# time; a read that got no answer is tried again, up to five times.
+read_rows() {
+  local i
+  for i in 1 2 3 4 5; do
+    ROWS=$(drive rows "$1" "$2") && return 0
+    sleep 0.3
+  done
+  echo "$ROWS"
+  return 1
 }
 # The rows of a report list must contain `part`.
 rows_have() {
-  local rows
-  rows=$(drive rows "$1" "$(id_of "$2")") || { echo "$rows"; return 1; }
-  [[ "$rows" == *"$3"* ]] || { echo "rows lack \"$3\": $rows"; return 1; }
+  control_id "$2"
+  read_rows "$1" "$CONTROL_ID" || return 1
+  [[ "$ROWS" == *"$3"* ]] || { echo "rows lack \"$3\": $ROWS"; return 1; }
 }
 rows_lack() {
-  local rows
-  rows=$(drive rows "$1" "$(id_of "$2")") || { echo "$rows"; return 1; }
-  [[ "$rows" != *"$3"* ]] || { echo "rows show \"$3\": $rows"; return 1; }
+  control_id "$2"
+  read_rows "$1" "$CONTROL_ID" || return 1
+  [[ "$ROWS" != *"$3"* ]] || { echo "rows show \"$3\": $ROWS"; return 1; }
 }
 # Within 15 s, a list box holds `count` lines.
 list_lines_become() {
-  local i lines
-  for i in $(seq 75); do
-    lines=$(drive rows "$1" "$(id_of "$2")") || { echo "$lines"; return 1; }
-    [ "$(grep -c . <<<"$lines")" -eq "$3" ] && return 0
+  local end=$((SECONDS + 15))
+  control_id "$2"
+  while [ "$SECONDS" -lt "$end" ]; do
+    read_rows "$1" "$CONTROL_ID" || return 1
+    [ "$(grep -c . <<<"$ROWS")" -eq "$3" ] && return 0
     sleep 0.2
   done
-  echo "the list shows: $lines"
+  echo "the list shows: $ROWS"
   return 1
 }
 # Within 15 s, some row of the line tree matches the extended regular expression.
 rows_become() {
-  local i rows
-  for i in $(seq 75); do
-    rows=$(drive rows "$1" "$(id_of vt1)") || { echo "$rows"; return 1; }
-    grep -Eq "$2" <<<"$rows" && return 0
+  local end=$((SECONDS + 15))
+  control_id vt1
+  while [ "$SECONDS" -lt "$end" ]; do
+    read_rows "$1" "$CONTROL_ID" || return 1
+    grep -Eq "$2" <<<"$ROWS" && return 0
     sleep 0.2
   done
-  echo "no row matches $2: $rows"
+  echo "no row matches $2: $ROWS"
   return 1
+}
+# For `seconds`, some row of the line tree keeps matching the expression.
+row_stays() {
+  local end=$((SECONDS + $2))
+  control_id vt1
+  while [ "$SECONDS" -lt "$end" ]; do
+    read_rows "$1" "$CONTROL_ID" || return 1
+    grep -Eq "$3" <<<"$ROWS" || { echo "no row matches $3 any more: $ROWS"; return 1; }
+    sleep 0.2
+  done
 }
 box_says() {
   local text
@@ -176,6 +266,50 @@ stop_client() {
   APP_PID=
 }
 
+# A name lookup that hangs: the client runs in a mount namespace of its own in
+# which /etc/resolv.conf names only a loopback name server that never answers
+# (silent-name-server.py), with the longest time-out the resolver accepts. Wine
+# resolves names in the program's own process, so every lookup of a name that
+# /etc/hosts lacks waits 30 s; the wineserver and everything else keep the
+# machine's resolver.
+SILENT_NAME_SERVER=127.53.0.1
+
+# Why the client cannot be given its own resolver here; nothing when it can.
+resolver_isolation_problem() {
+  command -v unshare >/dev/null || { echo "unshare (util-linux) is missing"; return; }
+  unshare --mount --propagation private true 2>/dev/null ||
+    echo "no mount namespace can be made here (it needs root rights)"
+}
+
+start_silent_name_server() {
+  local i
+  python3 "$(dirname "${BASH_SOURCE[0]}")/silent-name-server.py" "$SILENT_NAME_SERVER" \
+    "$WORK_DIR/name-server.ready" >"$WORK_DIR/name-server.log" 2>&1 &
+  NAME_SERVER_PID=$!
+  for i in $(seq 100); do
+    [ -s "$WORK_DIR/name-server.ready" ] && return 0
+    kill -0 "$NAME_SERVER_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the silent name server did not start: $(cat "$WORK_DIR/name-server.log")"
+  return 1
+}
+
+stop_silent_name_server() {
+  [ -n "$NAME_SERVER_PID" ] && kill "$NAME_SERVER_PID" 2>/dev/null
+  NAME_SERVER_PID=
+}
+
+start_client_with_silent_resolver() {
+  printf 'nameserver %s\noptions timeout:30 attempts:1\n' "$SILENT_NAME_SERVER" \
+    >"$WORK_DIR/resolv.conf"
+  # unshare and sh exec the next program, so APP_PID ends up being the client.
+  unshare --mount --propagation private \
+    sh -c 'mount --bind "$1" /etc/resolv.conf && exec "$2" "$3"' sh \
+    "$WORK_DIR/resolv.conf" "$WINE64" "$DEZOR_EXE" >/dev/null 2>&1 &
+  APP_PID=$!
+}
+
 # The client talks to the reference server, on a simulated network, and starts
 # as on a first run: no remembered login, no language, no saved selection.
 prepare_registry() {
@@ -192,24 +326,24 @@ prepare_registry() {
 }
 
 chinese_session() {
-  echo "== Chinese: login, main window, about box, registration, exit"
+  echo "== Chinese: login, main window, batch test, speed test, about box, registration, exit"
   start_client
   step "login window appears" drive wait "$CN_WINDOW" 30000
   sleep 1
   shot 01-login-window
   step "login window: design caption of the login button" text_is "$CN_WINDOW" btn_login "登  陆"
 
-  drive settext "$CN_WINDOW" "$(id_of edt_user)" "demo" >/dev/null
-  drive settext "$CN_WINDOW" "$(id_of edt_pass)" "wrong" >/dev/null
-  drive click "$CN_WINDOW" "$(id_of btn_login)" >/dev/null
+  act "type the user name" settext "$CN_WINDOW" edt_user "demo"
+  act "type a wrong password" settext "$CN_WINDOW" edt_pass "wrong"
+  act "log in with the wrong password" click "$CN_WINDOW" btn_login
   step "wrong password: message box" box_says "$CN_TITLE" "用户名或密码错误"
   shot 02-wrong-password
-  drive answer "$CN_TITLE" ok >/dev/null
+  act "confirm the wrong-password box" answer "$CN_TITLE" ok
   step "wrong password: status line" text_is "$CN_WINDOW" Label3 "用户名或密码错误"
 
-  drive settext "$CN_WINDOW" "$(id_of edt_pass)" "demo123" >/dev/null
-  drive check "$CN_WINDOW" "$(id_of chkpass)" 1 >/dev/null
-  drive click "$CN_WINDOW" "$(id_of btn_login)" >/dev/null
+  act "type the right password" settext "$CN_WINDOW" edt_pass "demo123"
+  act "remember the password" check "$CN_WINDOW" chkpass 1
+  act "log in" click "$CN_WINDOW" btn_login
   step "main window shows the account" text_is "$CN_WINDOW" statuslabel "未连接" 20000
   step "main window: user label" text_has "$CN_WINDOW" userlabel "demo"
   sleep 2
@@ -219,57 +353,58 @@ chinese_session() {
   step "line label names the line" text_has "$CN_WINDOW" linelabel "当前节点：上海电信01"
 
   # The overseas area has loopback lines and a host name that never resolves.
-  drive select "$CN_WINDOW" "$(id_of AreaTxt2)" 2 >/dev/null
+  act "choose the overseas area" select "$CN_WINDOW" AreaTxt2 2
   step "an area change lists that area" rows_have "$CN_WINDOW" vt1 "香港01 | NA | 55% | 支持"
   step "the line box follows the area" text_is "$CN_WINDOW" IPAddrTxt "香港01"
-  drive click "$CN_WINDOW" "$(id_of btn_speed)" >/dev/null
+  act "start the batch test" click "$CN_WINDOW" btn_speed
   step "batch test starts" text_is "$CN_WINDOW" btn_speed "暂停测速"
   step "batch test measures the loopback lines" rows_become "$CN_WINDOW" '^香港01 \| [0-9]+ \|'
   step "a line that never answers is marked" rows_become "$CN_WINDOW" '^新加坡01 \| 禁ping \|'
   shot 03b-batch-test
-  drive select "$CN_WINDOW" "$(id_of AreaTxt2)" 1 >/dev/null
+  act "choose another area during the test" select "$CN_WINDOW" AreaTxt2 1
   step "area change during the test is refused" box_says "$CN_TITLE" "请先关闭测速"
   shot 03c-batch-test-refusal
-  drive answer "$CN_TITLE" ok >/dev/null
+  act "confirm the refusal" answer "$CN_TITLE" ok
   step "the tree keeps the tested area" rows_have "$CN_WINDOW" vt1 "香港01"
-  drive click "$CN_WINDOW" "$(id_of btn_speed)" >/dev/null
+  act "pause the batch test" click "$CN_WINDOW" btn_speed
   step "batch test pauses" text_is "$CN_WINDOW" btn_speed "批量测速"
-  drive select "$CN_WINDOW" "$(id_of AreaTxt2)" 1 >/dev/null
+  act "choose another area after the pause" select "$CN_WINDOW" AreaTxt2 1
   step "after the pause the area lists" rows_have "$CN_WINDOW" vt1 "北京联通01"
   step "after the pause the old rows are gone" rows_lack "$CN_WINDOW" vt1 "香港01"
 
-  drive click "$CN_WINDOW" "$(id_of cesu)" >/dev/null
+  act "open the speed-test window" click "$CN_WINDOW" cesu
   step "speed-test window opens" drive wait "速度测试" 10000
   step "speed-test window lists seven replies" list_lines_become "速度测试" TForm1_ListBox1 7
   shot 03d-speed-test
-  drive close "速度测试" >/dev/null
+  act "close the speed-test window" close "速度测试"
+  step "speed-test window closes" drive gone "速度测试" 10000
 
-  drive menu "$CN_WINDOW" "$(id_of N1)" >/dev/null
+  act "open the about box" menu "$CN_WINDOW" N1
   step "about box" box_says "关于" "Dezor v2.1"
   shot 04-about
-  drive answer "关于" ok >/dev/null
+  act "confirm the about box" answer "关于" ok
 
-  drive menu "$CN_WINDOW" "$(id_of N11)" >/dev/null
+  act "open the registration dialog" menu "$CN_WINDOW" N11
   step "registration dialog opens" drive wait "帐户注册" 10000
   sleep 1
   shot 05-registration
-  drive click "帐户注册" "$(id_of TForm2_sButton1)" >/dev/null
+  act "register with nothing filled in" click "帐户注册" TForm2_sButton1
   step "registration refuses an empty user name" box_says "$CN_TITLE" "用户名不能为空"
-  drive answer "$CN_TITLE" ok >/dev/null
-  drive settext "帐户注册" "$(id_of TForm2_UserID)" "new_user" >/dev/null
-  drive click "帐户注册" "$(id_of TForm2_sButton1)" >/dev/null
+  act "confirm the empty-name refusal" answer "$CN_TITLE" ok
+  act "type a user name with an underscore" settext "帐户注册" TForm2_UserID "new_user"
+  act "register with the underscore" click "帐户注册" TForm2_sButton1
   step "registration refuses an underscore" box_says "$CN_TITLE" "用户名只能为字母和数字"
-  drive answer "$CN_TITLE" ok >/dev/null
-  drive settext "帐户注册" "$(id_of TForm2_UserID)" "newuser" >/dev/null
-  drive settext "帐户注册" "$(id_of TForm2_Upassword)" "12345 " >/dev/null
-  drive click "帐户注册" "$(id_of TForm2_sButton1)" >/dev/null
+  act "confirm the underscore refusal" answer "$CN_TITLE" ok
+  act "type a valid user name" settext "帐户注册" TForm2_UserID "newuser"
+  act "type a short password" settext "帐户注册" TForm2_Upassword "12345 "
+  act "register with the short password" click "帐户注册" TForm2_sButton1
   step "registration refuses a short password" box_says "$CN_TITLE" "密码至少6位"
   shot 06-registration-refusal
-  drive answer "$CN_TITLE" ok >/dev/null
-  drive close "帐户注册" >/dev/null
+  act "confirm the short-password refusal" answer "$CN_TITLE" ok
+  act "close the registration dialog" close "帐户注册"
   step "registration dialog closes" drive gone "帐户注册" 10000
 
-  drive close "$CN_WINDOW" >/dev/null
+  act "close the main window" close "$CN_WINDOW"
   step "exit ends the process with code 0" process_ended
   step "exit wrote the machine key" machine_value_is apptype "0"
 }
@@ -279,19 +414,19 @@ english_session() {
   start_client
   step "login window appears again" drive wait "$CN_WINDOW" 30000
   step "login window remembers the user" text_is "$CN_WINDOW" edt_user "demo" 30000
-  drive select "$CN_WINDOW" "$(id_of lang)" 1 >/dev/null
+  act "switch the language to English" select "$CN_WINDOW" lang 1
   step "login window in English" text_is "$EN_WINDOW" btn_login "Login"
   sleep 1
   shot 07-login-english
-  drive click "$EN_WINDOW" "$(id_of btn_login)" >/dev/null
+  act "log in with the remembered password" click "$EN_WINDOW" btn_login
   step "main window in English" text_is "$EN_WINDOW" statuslabel "Disconnected" 20000
   step "English button caption" text_is "$EN_WINDOW" btn_conn "Connect"
   sleep 2
   shot 08-main-english
-  drive menu "$EN_WINDOW" "$(id_of N1)" >/dev/null
+  act "open the English about box" menu "$EN_WINDOW" N1
   step "English about box" box_says "About" "Dezor Network Game Client v2.1"
-  drive answer "About" ok >/dev/null
-  drive menu "$EN_WINDOW" "$(id_of N7)" >/dev/null
+  act "confirm the English about box" answer "About" ok
+  act "exit from the menu" menu "$EN_WINDOW" N7
   step "exit from the menu ends the process" process_ended
   step "the diagnostics log records both sessions" log_has "app: started (simulated network)" \
     "discovery: answered" "login: error" "login: accepted" "lists: line list: " \
@@ -299,29 +434,69 @@ english_session() {
   step "the diagnostics log holds no password" log_lacks "demo123" "wrong" "Upassword" "viewstr"
 }
 
+# Exit while the batch test has probes in flight, one of them in a name lookup
+# that would go on for 30 s: the process must still be gone within the usual
+# wait, with exit code 0.
+exit_during_batch_test_session() {
+  echo "== Exit during a batch test while a name lookup hangs"
+  local problem
+  problem=$(resolver_isolation_problem)
+  if [ -n "$problem" ]; then
+    not_run "exit during a batch test while a name lookup hangs" "$problem"
+    return
+  fi
+  step "a name server that never answers listens" start_silent_name_server
+  start_client_with_silent_resolver
+  step "login window appears with the silent resolver" drive wait "$EN_WINDOW" 30000
+  act "log in with the remembered password" click "$EN_WINDOW" btn_login
+  step "main window shows" text_is "$EN_WINDOW" statuslabel "Disconnected" 20000
+  act "choose the overseas area" select "$EN_WINDOW" AreaTxt2 2
+  step "the overseas lines are listed" rows_have "$EN_WINDOW" vt1 "Singapore 01 | NA |"
+  act "start the batch test" click "$EN_WINDOW" btn_speed
+  step "batch test measures the loopback lines" rows_become "$EN_WINDOW" '^Hong Kong 01 \| [0-9]+ \|'
+  # Without the silent server this line is marked at once (see above).
+  step "the name lookup of Singapore 01 hangs" row_stays "$EN_WINDOW" 3 '^Singapore 01 \| NA \|'
+  shot 09-exit-during-batch-test
+  act "exit from the menu during the test" menu "$EN_WINDOW" N7
+  step "exit during the test ends the process at once with code 0" process_ended
+  stop_silent_name_server
+}
+
 write_report() {
   [ -n "${RESULTS_XML:-}" ] || return 0
   mkdir -p "$(dirname "$RESULTS_XML")"
   {
     echo '<?xml version="1.0" encoding="UTF-8"?>'
-    echo "<testsuites tests=\"$STEPS\" failures=\"$FAILED\" errors=\"0\" name=\"dezor_e2e\">"
-    echo "<testsuite name=\"Walkthrough\" tests=\"$STEPS\" failures=\"$FAILED\">"
+    echo "<testsuites tests=\"$STEPS\" failures=\"$FAILED\" errors=\"0\" skipped=\"$NOT_RUN\" name=\"dezor_e2e\">"
+    echo "<testsuite name=\"Walkthrough\" tests=\"$STEPS\" failures=\"$FAILED\" skipped=\"$NOT_RUN\">"
     local f
     for f in "${FAILURES[@]}"; do
-      f=$(printf '%s' "$f" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g')
+      f=$(xml_escaped "$f")
       echo "<testcase name=\"step\"><failure message=\"$f\"/></testcase>"
+    done
+    for f in "${SKIPPED[@]}"; do
+      f=$(xml_escaped "$f")
+      echo "<testcase name=\"step\" status=\"notrun\" result=\"skipped\"><skipped message=\"$f\"/></testcase>"
     done
     echo '</testsuite></testsuites>'
   } >"$RESULTS_XML"
 }
 
-trap 'stop_client; rm -f "$STEP_OUTPUT"' EXIT
+xml_escaped() {
+  printf '%s' "$1" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g'
+}
+
+trap 'stop_client; stop_silent_name_server; rm -rf "$WORK_DIR"' EXIT
 prepare_registry
 [ -n "${WALKTHROUGH_PREPARE_ONLY:-}" ] && exit 0
 chinese_session
 stop_client
 english_session
 stop_client
+exit_during_batch_test_session
+stop_client
 write_report
-echo "walkthrough: $STEPS steps, $FAILED failed; screenshots in $OUT_DIR"
+summary="walkthrough: $STEPS steps, $FAILED failed"
+[ "$NOT_RUN" -eq 0 ] || summary+=", $NOT_RUN not run"
+echo "$summary; screenshots in $OUT_DIR"
 [ "$FAILED" -eq 0 ]

@@ -85,7 +85,7 @@ class LogKeepsNoSecretsTest : public ::testing::Test {
   ClientContext context_{b_.session, b_.title,    b_.localizer, b_.profile, b_.settings,
                          http_,      b_.registry, b_.loop,      b_.facts,   b_.prompt,
                          b_.shell,   b_.tray,     b_.files,     b_.launcher, services_,
-                         b_.diagnostics};
+                         b_.diagnostics, b_.process};
   test::MainWindowTestParts parts_{b_.loop};
   MainWindowModel main_{context_, parts_.Parts()};
   LoginWindowModel login_{context_, main_};

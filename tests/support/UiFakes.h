@@ -10,6 +10,7 @@
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/WindowLauncher.h"
 #include "platform/ports/FileSystemPort.h"
+#include "platform/ports/ProcessExitPort.h"
 #include "platform/ports/PromptPort.h"
 #include "platform/ports/ShellPort.h"
 #include "platform/ports/TrayPort.h"
@@ -82,6 +83,20 @@ class LoggedFileSystem final : public FileSystemPort {
 
  private:
   FileSystemPort& inner_;
+  CallLog& log_;
+};
+
+// Logs each exit request as "exit <code>" and passes it on.
+class LoggedProcessExit final : public ProcessExitPort {
+ public:
+  LoggedProcessExit(ProcessExitPort& inner, CallLog& log) : inner_(inner), log_(log) {}
+  void ExitNow(int exitCode) override {
+    log_.push_back("exit " + std::to_string(exitCode));
+    inner_.ExitNow(exitCode);
+  }
+
+ private:
+  ProcessExitPort& inner_;
   CallLog& log_;
 };
 

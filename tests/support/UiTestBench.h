@@ -13,6 +13,7 @@
 #include "platform/sim/ScriptedHttp.h"
 #include "platform/sim/SimDataProtection.h"
 #include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcessExit.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimSystemFacts.h"
 #include "platform/sim/VirtualEventLoop.h"
@@ -52,8 +53,11 @@ struct UiTestBench {
   ScriptedLauncher launcher;
   RecordingServices services{log};
   sim::MemoryLog diagnostics;
+  sim::SimProcessExit exits;
+  LoggedProcessExit process{exits, log};
   ClientContext context{session, title,  localizer, profile, settings, http,     registry, loop,
-                        facts,   prompt, shell,     tray,    files,    launcher, services, diagnostics};
+                        facts,   prompt, shell,     tray,    files,    launcher, services, diagnostics,
+                        process};
 };
 
 }  // namespace dezor::test

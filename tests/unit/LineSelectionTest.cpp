@@ -73,7 +73,8 @@ class LineSelectionTest : public ::testing::Test {
   MainWindowLineServices services_{b_.services};
   ClientContext context_{b_.session, b_.title,  b_.localizer, b_.profile, b_.settings,
                          b_.http,    b_.registry, b_.loop,    b_.facts,   b_.prompt,
-                         b_.shell,   b_.tray,   b_.files,     b_.launcher, services_, b_.diagnostics};
+                         b_.shell,   b_.tray,   b_.files,     b_.launcher, services_, b_.diagnostics,
+                         b_.process};
   test::MainWindowTestParts parts_{b_.loop};
   MainWindowModel main_{context_, parts_.Parts()};
   LineSelection& lines_ = main_.Lines();

@@ -85,6 +85,8 @@ TEST_F(MainWindowTest, WithoutALoginTheCreateStepClosesAndEndsTheProcess) {
   EXPECT_EQ(b_.launcher.shown, std::vector<std::string>{"login"});
   EXPECT_EQ(State().exitCode, 0);
   EXPECT_TRUE(b_.loop.Terminating());
+  EXPECT_EQ(b_.exits.exitCode, 0);
+  EXPECT_EQ(b_.log.back(), "exit 0");
   EXPECT_FALSE(b_.tray.enabled);
   EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "tray on"), 0);
   EXPECT_FALSE(b_.registry.HasKey(b_.keys.machine));  // nothing saved
@@ -283,6 +285,7 @@ TEST_F(MainWindowTest, CloseQuestion) {
     }
     EXPECT_EQ(main.State().exitCode.has_value(), c.closes);
     EXPECT_EQ(b.loop.Terminating(), c.closes);
+    EXPECT_EQ(b.exits.requests, c.closes ? 1 : 0);
     EXPECT_EQ(main.State().minimize.serial, c.closes ? 0u : 1u);
     // Refusing leaves the connection alone: no hook ran.
     if (!c.closes) {
@@ -315,7 +318,7 @@ TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn
 
   EXPECT_EQ(b_.log, (CallLog{"ReleaseHotKey", "RestoreNetworkOnExit", "HangUpAndRemoveEntry",
                              "tray off", "delete delroute.bat", "delete route.bat",
-                             "FreeRasComponents"}));
+                             "FreeRasComponents", "exit 0"}));
   EXPECT_TRUE(savedBeforeHooks);
   const std::pair<const char16_t*, const char16_t*> saved[] = {
       {u"AREACombobox2", u"1"}, {u"IPCombobox2", u"0"},      {u"apptype", u"1"},
@@ -331,7 +334,8 @@ TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn
   EXPECT_EQ(State().exitCode, 0);
 
   main_.Close();  // the process is already ending: nothing runs twice
-  EXPECT_EQ(b_.log.size(), 7u);
+  EXPECT_EQ(b_.log.size(), 8u);
+  EXPECT_EQ(b_.exits.requests, 1);
 }
 
 TEST_F(MainWindowTest, TheCloseStepSavesNothingWithoutALoginAndSkipsMissingBatchFiles) {

@@ -124,7 +124,7 @@ class HandlerFailurePolicyLoopTest : public ::testing::Test {
   ClientContext context_{b_.session, b_.title,    b_.localizer, b_.profile, b_.settings,
                          b_.http,    b_.registry, loop_,        b_.facts,   b_.prompt,
                          b_.shell,   b_.tray,     b_.files,     b_.launcher, b_.services,
-                         b_.diagnostics};
+                         b_.diagnostics, b_.process};
   test::MainWindowTestParts parts_{b_.loop};
   MainWindowModel main_{context_, parts_.Parts()};
   HandlerFailures failures_{context_, main_};

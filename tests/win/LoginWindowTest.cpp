@@ -156,7 +156,7 @@ TEST(LoginWindowUpdateTest, TheStatusLineShowsTheOfferedUpdateBehindTheUpdatePro
   win32::Win32EventLoop loop;
   ClientContext context{b.session, b.title,    b.localizer, b.profile, b.settings, b.http,
                         b.registry, loop,      b.facts,     b.prompt,  b.shell,    b.tray,
-                        b.files,    b.launcher, b.services, b.diagnostics};
+                        b.files,    b.launcher, b.services, b.diagnostics, b.process};
   dezor::test::MainWindowTestParts parts(loop);
   MainWindowModel main(context, parts.Parts());
   LoginWindow window(context, main);

@@ -119,7 +119,8 @@ class MainWindowTest : public ::testing::Test {
   ObservedEventLoop loop_{b_.loop};
   ClientContext context_{b_.session, b_.title,   b_.localizer, b_.profile, b_.settings,
                          b_.http,    b_.registry, loop_,       b_.facts,   b_.prompt,
-                         b_.shell,   tray_,       b_.files,    b_.launcher, b_.services, b_.diagnostics};
+                         b_.shell,   tray_,       b_.files,    b_.launcher, b_.services, b_.diagnostics,
+                         b_.process};
   test::MainWindowTestParts parts_{loop_};
   MainWindowModel model_{context_, parts_.Parts()};
   MainWindow window_{context_, model_, tray_};
@@ -290,6 +291,7 @@ TEST_F(MainWindowTest, ClosingWhileConnectedAsksThenTheExitCommandEndsTheLoop) {
   EXPECT_EQ(model_.State().exitCode, 0);
   EXPECT_TRUE(b_.loop.Terminating());
   EXPECT_FALSE(tray_.Enabled());
+  EXPECT_EQ(b_.exits.exitCode, 0);
   EXPECT_EQ(TakeQuitMessage(), WPARAM{0});
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwctype>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -96,6 +97,50 @@ Target FindTarget(const std::wstring& title, const std::wstring& controlArgument
           Failure(L"no control " + controlArgument + L" in window " + Quoted(title))};
 }
 
+// What a command may act on, so that a wrong control id fails where it is used
+// instead of sending a message the control ignores.
+enum class ControlKind { Button, ComboBox, TextInput };
+
+bool IsKind(HWND control, ControlKind kind) {
+  const std::wstring name = ClassNameOf(control);
+  switch (kind) {
+    case ControlKind::Button:
+      return _wcsicmp(name.c_str(), L"Button") == 0;
+    case ControlKind::ComboBox:
+      return _wcsicmp(name.c_str(), L"ComboBox") == 0;
+    case ControlKind::TextInput: {
+      std::wstring lower = name;
+      for (wchar_t& c : lower) c = static_cast<wchar_t>(towlower(c));
+      return lower.find(L"edit") != std::wstring::npos || lower == L"combobox";
+    }
+  }
+  return false;
+}
+
+const wchar_t* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Button:
+      return L"a button";
+    case ControlKind::ComboBox:
+      return L"a combo box";
+    case ControlKind::TextInput:
+      return L"an edit box";
+  }
+  return L"";
+}
+
+// The target, or a failure when its class is not the kind the command needs.
+Target FindTargetOfKind(const std::wstring& title, const std::wstring& controlArgument,
+                        ControlKind kind) {
+  Target target = FindTarget(title, controlArgument);
+  if (target.control != nullptr && !IsKind(target.control, kind)) {
+    target.failure = Failure(L"control " + controlArgument + L" is a " +
+                             ClassNameOf(target.control) + L", not " + KindName(kind));
+    target.control = nullptr;
+  }
+  return target;
+}
+
 // The parent learns of the change as it would from the user.
 void NotifyParent(HWND control, WORD notification) {
   const int id = GetDlgCtrlID(control);
@@ -169,22 +214,33 @@ CommandResult Text(Arguments arguments) {
 CommandResult WaitText(Arguments arguments) {
   const std::optional<DWORD> timeout = TimeoutArgument(arguments, 3);
   if (!timeout) return UsageFailure(L"not a time-out in milliseconds: " + arguments[3]);
+  if (!ParseControlReference(arguments[1])) return FindTarget(arguments[0], arguments[1]).failure;
+  // The window or the control may still be on its way (a window that closes
+  // can leave its title to the next one): both are looked for again each round.
   const DWORD start = GetTickCount();
-  std::wstring last;
+  std::optional<std::wstring> last;
+  CommandResult missing;
   for (;;) {
     const Target target = FindTarget(arguments[0], arguments[1]);
-    if (target.control == nullptr) return target.failure;
-    last = ReadWindowText(target.control).value_or(L"");
-    if (last == arguments[2]) return Success();
+    if (target.control != nullptr) {
+      last = ReadWindowText(target.control).value_or(L"");
+      if (*last == arguments[2]) return Success();
+    } else {
+      missing = target.failure;
+    }
     if (GetTickCount() - start >= *timeout) break;
     Sleep(50);
   }
-  return Failure(L"the text is " + Quoted(last) + L", not " + Quoted(arguments[2]) + L", after " +
+  if (!last) {
+    missing.error += L" after " + std::to_wstring(*timeout) + L" ms";
+    return missing;
+  }
+  return Failure(L"the text is " + Quoted(*last) + L", not " + Quoted(arguments[2]) + L", after " +
                  std::to_wstring(*timeout) + L" ms");
 }
 
 CommandResult SetText(Arguments arguments) {
-  const Target target = FindTarget(arguments[0], arguments[1]);
+  const Target target = FindTargetOfKind(arguments[0], arguments[1], ControlKind::TextInput);
   if (target.control == nullptr) return target.failure;
   DWORD_PTR accepted = 0;
   if (!Send(target.control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arguments[2].c_str()),
@@ -196,15 +252,16 @@ CommandResult SetText(Arguments arguments) {
 }
 
 CommandResult Click(Arguments arguments) {
-  const Target target = FindTarget(arguments[0], arguments[1]);
+  const Target target = FindTargetOfKind(arguments[0], arguments[1], ControlKind::Button);
   if (target.control == nullptr) return target.failure;
   if (!IsWindowEnabled(target.control)) return Failure(L"the control is disabled");
+  if (!IsWindowVisible(target.control)) return Failure(L"the control is hidden");
   PostMessageW(target.control, BM_CLICK, 0, 0);
   return Success();
 }
 
 CommandResult Select(Arguments arguments) {
-  const Target target = FindTarget(arguments[0], arguments[1]);
+  const Target target = FindTargetOfKind(arguments[0], arguments[1], ControlKind::ComboBox);
   if (target.control == nullptr) return target.failure;
   const std::optional<DWORD> index = ParseNumber(arguments[2]);
   if (!index) return UsageFailure(L"not an item index: " + arguments[2]);
@@ -218,7 +275,7 @@ CommandResult Select(Arguments arguments) {
 }
 
 CommandResult Check(Arguments arguments) {
-  const Target target = FindTarget(arguments[0], arguments[1]);
+  const Target target = FindTargetOfKind(arguments[0], arguments[1], ControlKind::Button);
   if (target.control == nullptr) return target.failure;
   if (arguments[2] != L"0" && arguments[2] != L"1") return UsageFailure(L"check takes 0 or 1");
   const WPARAM wanted = arguments[2] == L"1" ? BST_CHECKED : BST_UNCHECKED;

@@ -13,6 +13,7 @@
 #include "platform/ports/FileSystemPort.h"
 #include "platform/ports/HttpPort.h"
 #include "platform/ports/LogPort.h"
+#include "platform/ports/ProcessExitPort.h"
 #include "platform/ports/PromptPort.h"
 #include "platform/ports/RegistryPort.h"
 #include "platform/ports/ShellPort.h"
@@ -38,6 +39,7 @@ struct ClientContext {
   WindowLauncher& launcher;
   MainWindowServices& services;
   LogPort& log;
+  ProcessExitPort& process;
   // The network parts (dialing, routes, services) act on a simulated machine;
   // the window captions say so.
   bool simulatedNetwork = false;

@@ -33,8 +33,14 @@ void RunMainWindowClose(MainWindowState& state, ClientContext& context) {
     context.files.DeleteFileIfExists(session.AppDir + u"route.bat");
   }
   services.FreeRasComponents();
+  // Marked as ending first: where the process cannot end (tests), the loop and
+  // the windows still see that it is over.
   context.loop.Terminate();
   state.exitCode = 0;
+  context.log.Write(LogLevel::Info, "app", u"ended with exit code 0");
+  // At once: the batch test's probes may be blocked in an echo or a name lookup
+  // for seconds, and nothing waits for them.
+  context.process.ExitNow(0);
 }
 
 }  // namespace dezor

@@ -10,7 +10,8 @@ namespace dezor {
 // In order: the selection into the machine key (only when logged in), the hot
 // key, the batch test flag, routes and DNS, the RAS connection and entry, the
 // tray icon, the two batch files of the program folder, the RAS components;
-// then the event loop terminates and `state.exitCode` becomes 0.
+// then the event loop terminates, `state.exitCode` becomes 0 and the process
+// ends at once with that code.
 void RunMainWindowClose(MainWindowState& state, ClientContext& context);
 
 }  // namespace dezor

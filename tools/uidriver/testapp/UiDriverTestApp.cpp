@@ -16,6 +16,7 @@ constexpr int kComboId = 104;
 constexpr int kCheckId = 105;
 constexpr int kAskId = 106;
 constexpr int kHiddenId = 107;
+constexpr int kHiddenEnabledId = 108;
 constexpr int kMenuCommand = 200;
 constexpr UINT_PTR kLifetimeTimer = 1;
 constexpr UINT kLifetimeMs = 60000;
@@ -57,6 +58,10 @@ void CreateControls(HWND window) {
       AddControl(window, L"BUTTON", L"Hidden", BS_PUSHBUTTON, kHiddenId, 100, 100, 80, 24);
   ShowWindow(hidden, SW_HIDE);
   EnableWindow(hidden, FALSE);
+  const HWND hiddenEnabled =
+      AddControl(window, L"BUTTON", L"Hidden enabled", BS_PUSHBUTTON, kHiddenEnabledId, 190, 100,
+                 100, 24);
+  ShowWindow(hiddenEnabled, SW_HIDE);
 }
 
 void OnCommand(HWND window, int id, int notification) {

@@ -1,0 +1,12 @@
+#pragma once
+// Ends dezor.exe through TerminateProcess on itself.
+#include "platform/ports/ProcessExitPort.h"
+
+namespace dezor::win32 {
+
+class Win32ProcessExit final : public ProcessExitPort {
+ public:
+  [[noreturn]] void ExitNow(int exitCode) override;
+};
+
+}  // namespace dezor::win32
