@@ -37,7 +37,7 @@ ClientApplication::ClientApplication(HINSTANCE module)
       context_{session_, title_,  localizer_, profile_, settings_, loggedHttp_,     registry_, loop_,
                systemFacts_, prompt_, shell_, tray_,      files_,   launcher_, services_, log_,
                process_},
-      mainModel_(context_, {clipboard_, batchProbes_, batchPacer_}),
+      mainModel_(context_, {clipboard_, batchProbes_, batchPacer_}, ConnectionPortsFor()),
       mainWindow_(context_, mainModel_, tray_) {
   context_.simulatedNetwork = SimulatedNetworkRequested(registry_, keys_);
   session_.AppDir = ProgramFolder(module);
@@ -66,6 +66,15 @@ void ClientApplication::OnFailure(std::string_view where, const std::exception_p
   } catch (...) {
     failures_.Report("main window rendering", DescribeFailure(std::current_exception()));
   }
+}
+
+ConnectionPorts ClientApplication::ConnectionPortsFor() {
+  if (SimulatedNetworkRequested(registry_, keys_)) {
+    simulatedMachine_ =
+        std::make_unique<sim::SimulatedMachine>(loop_, SimulatedDropSeconds(registry_, keys_));
+    return {simulatedMachine_->Ras(), simulatedMachine_->Network(), clock_};
+  }
+  return {windowsRas_, recordedNetwork_, clock_};
 }
 
 int ClientApplication::Run() {

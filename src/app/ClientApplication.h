@@ -30,10 +30,13 @@
 #include "platform/win32/Win32EventLoop.h"
 #include "platform/win32/Win32FileLog.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/sim/SimulatedMachine.h"
 #include "platform/win32/Win32IcmpPinger.h"
+#include "platform/win32/Win32LocalClock.h"
 #include "platform/win32/Win32LocaleMap.h"
 #include "platform/win32/Win32ProcessExit.h"
 #include "platform/win32/Win32Prompt.h"
+#include "platform/win32/Win32Ras.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32SystemFacts.h"
@@ -105,6 +108,15 @@ class ClientApplication {
   LoggedPinger loggedBatchPinger_{batchPinger_, log_};
   ThreadProbePool batchProbes_{loggedBatchPinger_};
   ThreadProducerPacer batchPacer_{loop_};
+
+  // The connection's machine: in the simulated network mode a simulated one
+  // (dials connect after a moment; "simulateddropseconds" drops them);
+  // otherwise Windows RAS, with the route and DNS changes recorded only.
+  ConnectionPorts ConnectionPortsFor();
+  win32::Win32LocalClock clock_;
+  std::unique_ptr<sim::SimulatedMachine> simulatedMachine_;
+  win32::Win32Ras windowsRas_{loop_};
+  sim::RecordingNetworkChanges recordedNetwork_{loop_};
 
   MainWindowModel mainModel_;
   win32ui::MainWindow mainWindow_;

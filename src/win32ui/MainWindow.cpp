@@ -181,6 +181,12 @@ bool MainWindow::TakeInput(int controlId, int notifyCode) {
       case IDC_cesu:
         model_.cesuClick();
         return true;
+      case IDC_btn_conn:
+        model_.btn_connClick();
+        return true;
+      case IDC_btn_disconn:
+        model_.btn_disconnClick();
+        return true;
 
       default:
         break;
@@ -189,6 +195,8 @@ bool MainWindow::TakeInput(int controlId, int notifyCode) {
   if (notifyCode == BN_CLICKED && IsCheckBox(controlId)) {
     // A radio button unchecks the others of its group.
     for (const auto& entry : kCheckBoxes) (state.*entry.member).checked = ReadChecked(*this, entry.id);
+    if (controlId == IDC_rb_pptp) model_.rb_pptpClick();
+    if (controlId == IDC_rb_lp2p) model_.rb_lp2pClick();
     return true;
   }
   if (notifyCode == EN_CHANGE && controlId == IDC_linenametxt) {

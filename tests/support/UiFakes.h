@@ -133,8 +133,6 @@ class RecordingServices final : public MainWindowServices {
   void CreateRasComponents() override { Log("CreateRasComponents"); }
   void FreeRasComponents() override { Log("FreeRasComponents"); }
   void ReleaseHotKey() override { Log("ReleaseHotKey"); }
-  void RestoreNetworkOnExit() override { Log("RestoreNetworkOnExit"); }
-  void HangUpAndRemoveEntry() override { Log("HangUpAndRemoveEntry"); }
   bool RebuildAreaLists() override {
     Log("RebuildAreaLists");
     return rebuildSucceeds;
@@ -142,8 +140,6 @@ class RecordingServices final : public MainWindowServices {
   void SelectFirstArea() override { Log("SelectFirstArea"); }
   void ListCurrentAreaLines() override { Log("ListCurrentAreaLines"); }
   void getlocaldns() override { Log("getlocaldns"); }
-  void btn_connClick() override { Log("btn_connClick"); }
-  void btn_disconnClick() override { Log("btn_disconnClick"); }
   void RefreshLineList() override { Log("RefreshLineList"); }
 
   bool rebuildSucceeds = true;

@@ -49,7 +49,7 @@ class HandlerFailuresTest : public ::testing::Test {
 
   test::UiTestBench b_;
   test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{b_.context, parts_.Parts()};
+  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection()};
   HandlerFailures failures_{b_.context, main_};
 };
 
@@ -88,7 +88,7 @@ TEST_F(HandlerFailuresTest, MidSessionTheClientKeepsRunningAndShowsEachFailureOn
                 2, {PromptIcon::Error, PromptButtons::Ok, u"Dezor v2.1", Text(kKeepRunning)})));
   EXPECT_FALSE(main_.State().exitCode);
   EXPECT_FALSE(b_.loop.Terminating());
-  EXPECT_EQ(Calls("RestoreNetworkOnExit"), 0);
+  EXPECT_EQ(parts_.network.CountOf("RestoreNetworkOnExit"), 0u);
   EXPECT_EQ(main_.State().stage, MainWindowStage::Running);
 }
 
@@ -104,15 +104,15 @@ TEST_F(HandlerFailuresTest, DuringStartUpTheCloseStepRunsAndTheClientLeaves) {
   EXPECT_EQ(main_.State().exitCode, kFailureExitCode);
   EXPECT_TRUE(b_.loop.Terminating());
   // The close step ran once; nothing of a session was set up after it.
-  EXPECT_EQ(Calls("RestoreNetworkOnExit"), 1);
-  EXPECT_EQ(Calls("HangUpAndRemoveEntry"), 1);
+  EXPECT_EQ(parts_.network.CountOf("RestoreNetworkOnExit"), 1u);
+  EXPECT_EQ(Calls("FreeRasComponents"), 1);
   EXPECT_EQ(Calls("CreateRasComponents"), 0);
   EXPECT_FALSE(b_.tray.enabled);
 }
 
 TEST_F(HandlerFailuresTest, AFailingCloseStepEndsTheClientWithoutRunningItAgain) {
   StartLoggedIn();
-  b_.services.onCall = [](const std::string& call) {
+  parts_.network.onCall = [](const std::string& call) {
     if (call == "RestoreNetworkOnExit") throw std::runtime_error("route table locked");
   };
   Guarded("main window", [this] { main_.N7Click(); });
@@ -122,8 +122,8 @@ TEST_F(HandlerFailuresTest, AFailingCloseStepEndsTheClientWithoutRunningItAgain)
   EXPECT_EQ(b_.prompt.Texts(), std::vector<Text>{Text(kLeaving)});
   EXPECT_EQ(main_.State().exitCode, kFailureExitCode);
   EXPECT_TRUE(b_.loop.Terminating());
-  EXPECT_EQ(Calls("RestoreNetworkOnExit"), 1);
-  EXPECT_EQ(Calls("HangUpAndRemoveEntry"), 0) << "the close step is not run a second time";
+  EXPECT_EQ(parts_.network.CountOf("RestoreNetworkOnExit"), 1u);
+  EXPECT_EQ(Calls("FreeRasComponents"), 0) << "the close step is not run a second time";
 
   // A late failure after the end is logged only.
   Guarded("timer or task", [] { throw std::runtime_error("late"); });

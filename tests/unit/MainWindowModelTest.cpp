@@ -29,7 +29,7 @@ class MainWindowTest : public ::testing::Test {
 
   test::UiTestBench b_;
   test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{b_.context, parts_.Parts()};
+  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection()};
 };
 
 TEST_F(MainWindowTest, StartsWithTheDesignStateAndEveryTimerDisabled) {
@@ -66,10 +66,11 @@ TEST_F(MainWindowTest, StartsWithTheDesignStateAndEveryTimerDisabled) {
       {"dialupcheck", 17000},  {"dialupstatus", 1000},    {"rast12", 4000},
       {"statuscheck", 218000}, {"autodialstatus", 20000}, {"datecheck", 900000},
       {"vercheck", 15000},     {"autochangeline", 30000}, {"onechangetime", 15000}};
-  // The batch test's pool and producer keep their own timers ("tp1", "pingthread").
+  // The batch test's pool and producer keep their own timers ("tp1", "pingthread"),
+  // and so does the simulated RAS ("sim.ras").
   std::vector<sim::TimerSnapshot> timers = b_.loop.Timers();
   std::erase_if(timers, [](const sim::TimerSnapshot& timer) {
-    return timer.name == "tp1" || timer.name == "pingthread";
+    return timer.name == "tp1" || timer.name == "pingthread" || timer.name == "sim.ras";
   });
   ASSERT_EQ(timers.size(), std::size(expected));
   for (std::size_t i = 0; i < timers.size(); ++i) {
@@ -237,7 +238,7 @@ TEST_F(MainWindowTest, TheSetUpStepRestoresTheSavedGameAndTab) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
     test::MainWindowTestParts parts(b.loop);
-    MainWindowModel main(b.context, parts.Parts());
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
     b.session.UiLanguage = c.language;
     for (auto [name, value] : {std::pair{u"routetype", c.routetype}, {u"gamenameinfo", c.gamename},
                                {u"gameclassinfo", c.gameclass}, {u"gameareainfo", u"Area 9"},
@@ -272,7 +273,7 @@ TEST_F(MainWindowTest, CloseQuestion) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
     test::MainWindowTestParts parts(b.loop);
-    MainWindowModel main(b.context, parts.Parts());
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
     b.session.VpnConnected = c.connected;
     if (c.answer) b.prompt.answers.push_back(*c.answer);
     main.Close();
@@ -316,9 +317,9 @@ TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn
 
   main_.FormClose();
 
-  EXPECT_EQ(b_.log, (CallLog{"ReleaseHotKey", "RestoreNetworkOnExit", "HangUpAndRemoveEntry",
-                             "tray off", "delete delroute.bat", "delete route.bat",
-                             "FreeRasComponents", "exit 0"}));
+  EXPECT_EQ(b_.log, (CallLog{"ReleaseHotKey", "tray off", "delete delroute.bat",
+                             "delete route.bat", "FreeRasComponents", "exit 0"}));
+  EXPECT_EQ(parts_.network.Calls(), std::vector<std::string>{"RestoreNetworkOnExit"});
   EXPECT_TRUE(savedBeforeHooks);
   const std::pair<const char16_t*, const char16_t*> saved[] = {
       {u"AREACombobox2", u"1"}, {u"IPCombobox2", u"0"},      {u"apptype", u"1"},
@@ -334,8 +335,9 @@ TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn
   EXPECT_EQ(State().exitCode, 0);
 
   main_.Close();  // the process is already ending: nothing runs twice
-  EXPECT_EQ(b_.log.size(), 8u);
+  EXPECT_EQ(b_.log.size(), 6u);
   EXPECT_EQ(b_.exits.requests, 1);
+  EXPECT_EQ(parts_.network.Calls().size(), 1u);
 }
 
 TEST_F(MainWindowTest, TheCloseStepSavesNothingWithoutALoginAndSkipsMissingBatchFiles) {
@@ -401,17 +403,15 @@ TEST_F(MainWindowTest, MenuCommands) {
   main_.N5Click();
   main_.N6Click();
   main_.N14Click();
-  EXPECT_EQ(b_.log, (CallLog{"btn_connClick", "btn_connClick", "btn_disconnClick",
-                             "RefreshLineList"}));
+  EXPECT_EQ(b_.log, CallLog{"RefreshLineList"});
+  EXPECT_EQ(test::HandlerRuns(b_.diagnostics, "btn_connClick"), 2u);
+  EXPECT_EQ(test::HandlerRuns(b_.diagnostics, "btn_disconnClick"), 1u);
 }
 
 TEST_F(MainWindowTest, ExitWhileConnectedDisconnectsFirst) {
   b_.session.VpnConnected = 1;
-  b_.services.onCall = [this](const std::string& call) {
-    if (call == "btn_disconnClick") b_.session.VpnConnected = 0;
-  };
   main_.N7Click();
-  EXPECT_EQ(b_.log.front(), "btn_disconnClick");
+  EXPECT_EQ(test::HandlerRuns(b_.diagnostics, "btn_disconnClick"), 1u);
   EXPECT_TRUE(b_.prompt.requests.empty());  // disconnected: no question
   EXPECT_EQ(State().exitCode, 0);
 }
@@ -445,14 +445,14 @@ TEST_F(MainWindowTest, TheAccountCheckDisconnectsOrReminds) {
     SCOPED_TRACE(TextToUtf8(c.answer));
     test::UiTestBench b;
     test::MainWindowTestParts parts(b.loop);
-    MainWindowModel main(b.context, parts.Parts());
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
     b.session.ControlServerAddress = u"10.0.0.1:80";
     b.http.AnswerUrl("http://10.0.0.1:80/sysadmin/useradmin/datecheckzelvo21.php",
                      ScriptedHttp::Body(c.answer));
     main.TimerNamed("datecheck").SetEnabled(true);
     b.loop.AdvanceBy(900000);
 
-    EXPECT_EQ(b.log, c.disconnects ? CallLog{"btn_disconnClick"} : CallLog{});
+    EXPECT_EQ(test::HandlerRuns(b.diagnostics, "btn_disconnClick"), c.disconnects ? 1u : 0u);
     if (c.disconnects) {
       EXPECT_EQ(main.State().statuslabel.text, u"已经断开");
       EXPECT_EQ(b.prompt.Texts(),

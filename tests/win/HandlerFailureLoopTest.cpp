@@ -126,7 +126,7 @@ class HandlerFailurePolicyLoopTest : public ::testing::Test {
                          b_.shell,   b_.tray,     b_.files,     b_.launcher, b_.services,
                          b_.diagnostics, b_.process};
   test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{context_, parts_.Parts()};
+  MainWindowModel main_{context_, parts_.Parts(), parts_.Connection()};
   HandlerFailures failures_{context_, main_};
 };
 
@@ -171,7 +171,7 @@ TEST_F(HandlerFailurePolicyLoopTest, AFailureInTheModalLoginWindowEndsItsLoopAnd
   EXPECT_EQ(main_.State().exitCode, kFailureExitCode);
   EXPECT_TRUE(loop_.Terminating());
   EXPECT_EQ(b_.prompt.requests.size(), 1u);
-  EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "RestoreNetworkOnExit"), 1) << "the close step ran";
+  EXPECT_EQ(parts_.network.CountOf("RestoreNetworkOnExit"), 1u) << "the close step ran";
   EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "CreateRasComponents"), 0);
   EXPECT_EQ(TakeQuitMessage(), 0) << "the quit message is left for the application's loop";
 }

@@ -67,7 +67,7 @@ class LoginWindowTest : public ::testing::Test {
 
   dezor::test::UiTestBench b_;
   dezor::test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{b_.context, parts_.Parts()};
+  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection()};
   LoginWindow window_{b_.context, main_};
 };
 
@@ -157,8 +157,8 @@ TEST(LoginWindowUpdateTest, TheStatusLineShowsTheOfferedUpdateBehindTheUpdatePro
   ClientContext context{b.session, b.title,    b.localizer, b.profile, b.settings, b.http,
                         b.registry, loop,      b.facts,     b.prompt,  b.shell,    b.tray,
                         b.files,    b.launcher, b.services, b.diagnostics, b.process};
-  dezor::test::MainWindowTestParts parts(loop);
-  MainWindowModel main(context, parts.Parts());
+  dezor::test::MainWindowTestParts parts(loop, b.loop);
+  MainWindowModel main(context, parts.Parts(), parts.Connection());
   LoginWindow window(context, main);
   ASSERT_TRUE(OpenModeless(window, IDD_LOGIN));
 
@@ -230,7 +230,7 @@ TEST_F(LoginWindowTest, ExitButtonEscapeAndCloseBoxCloseWithoutLogin) {
     SCOPED_TRACE(static_cast<int>(how));
     dezor::test::UiTestBench bench;
     dezor::test::MainWindowTestParts parts(bench.loop);
-    MainWindowModel mainWindow(bench.context, parts.Parts());
+    MainWindowModel mainWindow(bench.context, parts.Parts(), parts.Connection());
     LoginWindow window(bench.context, mainWindow);
     ASSERT_TRUE(OpenModeless(window, IDD_LOGIN));
     switch (how) {

@@ -121,8 +121,8 @@ class MainWindowTest : public ::testing::Test {
                          b_.http,    b_.registry, loop_,       b_.facts,   b_.prompt,
                          b_.shell,   tray_,       b_.files,    b_.launcher, b_.services, b_.diagnostics,
                          b_.process};
-  test::MainWindowTestParts parts_{loop_};
-  MainWindowModel model_{context_, parts_.Parts()};
+  test::MainWindowTestParts parts_{loop_, b_.loop};
+  MainWindowModel model_{context_, parts_.Parts(), parts_.Connection()};
   MainWindow window_{context_, model_, tray_};
 };
 
@@ -221,9 +221,9 @@ TEST_F(MainWindowTest, TheUsersChoicesReachTheModel) {
   enter.message = WM_KEYDOWN;
   enter.wParam = VK_RETURN;
   window_.TranslateDialogMessage(enter);
-  EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "btn_connClick"), 0);
+  EXPECT_EQ(test::HandlerRuns(b_.diagnostics, "btn_connClick"), 0u);
   SendMessageW(window_.Handle(), WM_CHAR, VK_RETURN, 0);
-  EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "btn_connClick"), 1);
+  EXPECT_EQ(test::HandlerRuns(b_.diagnostics, "btn_connClick"), 1u);
 }
 
 TEST_F(MainWindowTest, TheLineTreeShowsTheModelsRowsAndForwardsClicks) {
@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, TheLineTreeShowsTheModelsRowsAndForwardsClicks) {
   // Enter in the tree connects; the area box lists its area.
   SetFocus(list);
   Command(IDOK);
-  EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "btn_connClick"), 1);
+  EXPECT_EQ(test::HandlerRuns(b_.diagnostics, "btn_connClick"), 1u);
   SendMessageW(Item(IDC_AreaTxt2), CB_SETCURSEL, 1, 0);
   Command(IDC_AreaTxt2, CBN_SELCHANGE);
   ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
@@ -285,8 +285,8 @@ TEST_F(MainWindowTest, ClosingWhileConnectedAsksThenTheExitCommandEndsTheLoop) {
   EXPECT_TRUE(IsWindowVisible(window_.Handle()));
 
   Command(IDM_N7);
-  EXPECT_EQ(b_.prompt.requests.size(), 2u);
-  EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "btn_disconnClick"), 1);
+  EXPECT_EQ(b_.prompt.requests.size(), 1u);  // disconnected first: no second question
+  EXPECT_EQ(test::HandlerRuns(b_.diagnostics, "btn_disconnClick"), 1u);
   EXPECT_EQ(window_.Handle(), nullptr);
   EXPECT_EQ(model_.State().exitCode, 0);
   EXPECT_TRUE(b_.loop.Terminating());

@@ -127,4 +127,12 @@ bool SimulatedNetworkRequested(RegistryPort& registry, const SettingsKeys& keys)
   return flag && *flag != 0;
 }
 
+std::uint32_t SimulatedDropSeconds(RegistryPort& registry, const SettingsKeys& keys) {
+  const RegistryRead value =
+      registry.ReadValue(ServiceSettingsKey(keys), kSimulatedDropSecondsValue);
+  if (!value.keyOpened || !value.value) return 0;
+  const auto* seconds = std::get_if<std::uint32_t>(&*value.value);
+  return seconds ? *seconds : 0;
+}
+
 }  // namespace dezor

@@ -11,6 +11,7 @@
 // character, a host name with characters no host name has, a port outside
 // 1..65535) is ignored and named in `rejected`, so one typing error cannot
 // point the client at a different address than the one meant.
+#include <cstdint>
 #include <vector>
 
 #include "core/protocol/ServiceProfile.h"
@@ -35,5 +36,12 @@ ServiceProfileRead LoadServiceProfile(RegistryPort& registry, const SettingsKeys
 // (dialing, routes, services) then act on a simulated machine. Anything else,
 // including a missing key, is the real network.
 bool SimulatedNetworkRequested(RegistryPort& registry, const SettingsKeys& keys);
+
+inline constexpr TextView kSimulatedDropSecondsValue = u"simulateddropseconds";
+
+// In the simulated network mode: "simulateddropseconds" as a REG_DWORD makes
+// every simulated connection drop that many seconds after it came up; 0 (or
+// anything else, or missing) keeps connections up.
+std::uint32_t SimulatedDropSeconds(RegistryPort& registry, const SettingsKeys& keys);
 
 }  // namespace dezor

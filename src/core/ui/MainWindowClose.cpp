@@ -18,14 +18,15 @@ MainSelection SelectionOf(const MainWindowState& state) {
 
 }  // namespace
 
-void RunMainWindowClose(MainWindowState& state, ClientContext& context) {
+void RunMainWindowClose(MainWindowState& state, ClientContext& context,
+                        ConnectionEngine& connection) {
   Session& session = context.session;
   MainWindowServices& services = context.services;
   if (session.LoggedIn == 1) context.settings.SaveMainSelection(SelectionOf(state));
   services.ReleaseHotKey();
   session.BatchTestRunning = 0;
-  services.RestoreNetworkOnExit();
-  services.HangUpAndRemoveEntry();
+  connection.RestoreNetworkOnExit();
+  connection.HangUpAndRemoveEntry();
   context.tray.SetEnabled(false);
   // Without the program folder the names would point into the working folder.
   if (!session.AppDir.empty()) {

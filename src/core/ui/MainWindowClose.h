@@ -4,6 +4,7 @@
 // when the login window was left without a login.
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowState.h"
+#include "core/vpn/ConnectionEngine.h"
 
 namespace dezor {
 
@@ -12,6 +13,7 @@ namespace dezor {
 // tray icon, the two batch files of the program folder, the RAS components;
 // then the event loop terminates, `state.exitCode` becomes 0 and the process
 // ends at once with that code.
-void RunMainWindowClose(MainWindowState& state, ClientContext& context);
+void RunMainWindowClose(MainWindowState& state, ClientContext& context,
+                        ConnectionEngine& connection);
 
 }  // namespace dezor

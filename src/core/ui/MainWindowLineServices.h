@@ -19,8 +19,6 @@ class MainWindowLineServices final : public MainWindowServices {
   void CreateRasComponents() override { others_.CreateRasComponents(); }
   void FreeRasComponents() override { others_.FreeRasComponents(); }
   void ReleaseHotKey() override { others_.ReleaseHotKey(); }
-  void RestoreNetworkOnExit() override { others_.RestoreNetworkOnExit(); }
-  void HangUpAndRemoveEntry() override { others_.HangUpAndRemoveEntry(); }
   bool RebuildAreaLists() override { return lines_ != nullptr && lines_->RebuildAreaLists(); }
   void SelectFirstArea() override {
     if (lines_ != nullptr) lines_->SelectFirstArea();
@@ -29,8 +27,6 @@ class MainWindowLineServices final : public MainWindowServices {
     if (lines_ != nullptr) lines_->ListSelectedArea();
   }
   void getlocaldns() override { others_.getlocaldns(); }
-  void btn_connClick() override { others_.btn_connClick(); }
-  void btn_disconnClick() override { others_.btn_disconnClick(); }
   void RefreshLineList() override {
     if (lines_ != nullptr) lines_->Refresh();
   }

@@ -12,6 +12,7 @@
 #include "core/ui/ServicePages.h"
 #include "core/ui/WebAddress.h"
 #include "core/ui/WindowCaption.h"
+#include "core/vpn/ConnectionTexts.h"
 
 namespace dezor {
 
@@ -29,17 +30,29 @@ constexpr MessageTexts kAboutText{u"Dezor v2.1", u"Dezor Network Game Client v2.
 
 }  // namespace
 
-MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lineParts)
+MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lineParts,
+                                 ConnectionPorts connectionPorts)
     : context_(context),
       lineParts_(lineParts),
       timers_(context.loop, TimerHandlers()),
       batchTest_(BatchTestParts{context.session, context.localizer, context.loop,
                                 timers_["Timer1"], state_.vt1, lineParts.probes,
-                                lineParts.pacer, batchView_}) {}
+                                lineParts.pacer, batchView_}),
+      connection_(context, state_,
+                  ConnectionTimers{timers_["Timer2"], timers_["dialupcheck"],
+                                   timers_["dialupstatus"], timers_["rast12"],
+                                   timers_["statuscheck"], timers_["autodialstatus"],
+                                   timers_["datecheck"], timers_["autochangeline"]},
+                  ConnectionHooks{{}, [this] { StopBatchTestOnConnection(); }},
+                  connectionPorts) {}
 
 MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {
   return {{"mainshow", [this] { mainshowTimer(); }},
           {"Timer1", [this] { Timer1Timer(); }},
+          {"Timer2", [this] { connection_.Timer2Timer(); }},
+          {"dialupcheck", [this] { connection_.dialupcheckTimer(); }},
+          {"dialupstatus", [this] { connection_.dialupstatusTimer(); }},
+          {"autodialstatus", [this] { connection_.autodialstatusTimer(); }},
           {"vercheck", [this] { vercheckTimer(); }},
           {"datecheck", [this] { datecheckTimer(); }}};
 }
@@ -75,7 +88,7 @@ bool MainWindowModel::FormCloseQuery() {
 void MainWindowModel::FormClose() {
   if (state_.exitCode) return;  // the process is already ending
   state_.stage = MainWindowStage::Closing;
-  RunMainWindowClose(state_, context_);
+  RunMainWindowClose(state_, context_, connection_);
 }
 
 void MainWindowModel::Close() {
@@ -84,10 +97,21 @@ void MainWindowModel::Close() {
 }
 
 void MainWindowModel::FormKeyPress(char16_t key) {
-  if (key == kEnterKey) context_.services.btn_connClick();
+  if (key == kEnterKey) connection_.btn_connClick();
 }
 
 void MainWindowModel::TrayIconLeftClick() { state_.restore.Raise(); }
+
+void MainWindowModel::btn_connClick() { connection_.btn_connClick(); }
+void MainWindowModel::btn_disconnClick() { connection_.btn_disconnClick(); }
+
+void MainWindowModel::rb_pptpClick() {
+  state_.protocollabel.text = kModeAutoCaption.In(context_.localizer);
+}
+
+void MainWindowModel::rb_lp2pClick() {
+  state_.protocollabel.text = kModeL2tpCaption.In(context_.localizer);
+}
 
 void MainWindowModel::mainshowTimer() {
   RunMainWindowSetup(state_, context_);
@@ -104,7 +128,7 @@ void MainWindowModel::datecheckTimer() {
   const AccountCheckResult result =
       RunAccountCheck(context_.http, context_.session, context_.localizer);
   if (result.outcome == AccountCheckOutcome::Disconnect) {
-    context_.services.btn_disconnClick();
+    connection_.btn_disconnClick();
     state_.statuslabel.text = result.statusLabel;
     ShowWarningBox(context_, result.message);
   }
@@ -132,13 +156,13 @@ void MainWindowModel::viewlogClick() {
 }
 
 void MainWindowModel::N9Click() { state_.restore.Raise(); }
-void MainWindowModel::N5Click() { context_.services.btn_connClick(); }
-void MainWindowModel::N6Click() { context_.services.btn_disconnClick(); }
+void MainWindowModel::N5Click() { connection_.btn_connClick(); }
+void MainWindowModel::N6Click() { connection_.btn_disconnClick(); }
 void MainWindowModel::N16Click() { context_.launcher.ShowSettingsDialog(); }
 void MainWindowModel::N8Click() { ShowAbout(); }
 
 void MainWindowModel::N7Click() {
-  if (context_.session.VpnConnected == 1) context_.services.btn_disconnClick();
+  if (context_.session.VpnConnected == 1) connection_.btn_disconnClick();
   Close();
 }
 
@@ -162,11 +186,11 @@ void MainWindowModel::vt1Click(std::optional<std::size_t> focusedRow) {
 
 void MainWindowModel::vt1HeaderClick(int position) { lines_.HeaderClick(position); }
 
-void MainWindowModel::LineEnterKey() { context_.services.btn_connClick(); }
+void MainWindowModel::LineEnterKey() { connection_.btn_connClick(); }
 
 void MainWindowModel::N17Click() { cesuClick(); }
 
-void MainWindowModel::N18Click() { context_.services.btn_connClick(); }
+void MainWindowModel::N18Click() { connection_.btn_connClick(); }
 
 void MainWindowModel::N19Click() { lines_.CopyLineName(lineParts_.clipboard); }
 

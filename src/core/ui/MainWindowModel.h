@@ -22,6 +22,7 @@
 #include "core/ui/MainWindowState.h"
 #include "core/ui/LineSelection.h"
 #include "core/ui/MainWindowTimers.h"
+#include "core/vpn/ConnectionEngine.h"
 #include "platform/ports/ClipboardPort.h"
 
 namespace dezor {
@@ -35,8 +36,9 @@ struct MainWindowLineParts {
 
 class MainWindowModel {
  public:
-  // Creates the window's timers, all disabled.
-  MainWindowModel(ClientContext& context, MainWindowLineParts lineParts);
+  // Creates the window's timers, all disabled, and the connection engine.
+  MainWindowModel(ClientContext& context, MainWindowLineParts lineParts,
+                  ConnectionPorts connectionPorts);
   MainWindowModel(const MainWindowModel&) = delete;
   MainWindowModel& operator=(const MainWindowModel&) = delete;
 
@@ -46,6 +48,9 @@ class MainWindowModel {
   // The line lists, for the services that rebuild them at set-up and refresh.
   LineSelection& Lines() { return lines_; }
   const BatchLatencyEngine& BatchTest() const { return batchTest_; }
+  // The connect, disconnect and watcher handlers behind the window.
+  ConnectionEngine& Connection() { return connection_; }
+  const ConnectionEngine& Connection() const { return connection_; }
 
   // --- Window events ---
   // Shows the login window; without a login the window closes at once.
@@ -61,6 +66,12 @@ class MainWindowModel {
   // A key the window itself received; Enter starts the connection.
   void FormKeyPress(char16_t key);
   void TrayIconLeftClick();
+
+  // --- Connection ---
+  void btn_connClick();
+  void btn_disconnClick();
+  void rb_pptpClick();
+  void rb_lp2pClick();
 
   // --- Timers ---
   void mainshowTimer();
@@ -140,6 +151,7 @@ class MainWindowModel {
   LineSelection lines_{state_, context_};
   BatchView batchView_{state_};
   BatchLatencyEngine batchTest_;
+  ConnectionEngine connection_;
 };
 
 }  // namespace dezor

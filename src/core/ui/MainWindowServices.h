@@ -1,6 +1,6 @@
 #pragma once
-// What the main window shell asks of the connection, route, DNS, line-list and
-// hot-key parts of the client. The shell calls these at the moments and in the
+// What the main window shell asks of the route, DNS, line-list and hot-key
+// parts of the client (the connection is the model's own ConnectionEngine). The shell calls these at the moments and in the
 // order its create, set-up and close steps fix; the parts behind them are wired
 // in as they are built. NoMainWindowServices does nothing.
 namespace dezor {
@@ -14,10 +14,6 @@ class MainWindowServices {
   virtual void FreeRasComponents() = 0;
   // Unregisters the IP-change hot key and deletes its global atom.
   virtual void ReleaseHotKey() = 0;
-  // Removes the installed routes, restores the local default route and DNS.
-  virtual void RestoreNetworkOnExit() = 0;
-  // Hangs up the RAS connection and deletes its phonebook entry.
-  virtual void HangUpAndRemoveEntry() = 0;
 
   // --- Set-up step ---
   // Rebuilds the area and line lists from the line catalogue and restores the
@@ -31,8 +27,6 @@ class MainWindowServices {
   virtual void getlocaldns() = 0;
 
   // --- Commands ---
-  virtual void btn_connClick() = 0;
-  virtual void btn_disconnClick() = 0;
   virtual void RefreshLineList() = 0;  // menu `N14`
 };
 
@@ -41,14 +35,10 @@ class NoMainWindowServices final : public MainWindowServices {
   void CreateRasComponents() override {}
   void FreeRasComponents() override {}
   void ReleaseHotKey() override {}
-  void RestoreNetworkOnExit() override {}
-  void HangUpAndRemoveEntry() override {}
   bool RebuildAreaLists() override { return true; }
   void SelectFirstArea() override {}
   void ListCurrentAreaLines() override {}
   void getlocaldns() override {}
-  void btn_connClick() override {}
-  void btn_disconnClick() override {}
   void RefreshLineList() override {}
 };
 

@@ -21,6 +21,10 @@ void ConnectionLog::SetPhase(ConnectionPhase phase, std::string_view by) {
   log_.Write(LogLevel::Info, "connection", line);
 }
 
+void ConnectionLog::Enter(std::string_view handler) {
+  log_.Write(LogLevel::Info, "connection", Ascii(handler));
+}
+
 void ConnectionLog::Note(std::string_view handler, TextView what, LogLevel level) {
   Text line = Ascii(handler);
   line.append(u": ").append(what);

@@ -18,6 +18,8 @@ class ConnectionLog {
   ConnectionPhase Phase() const { return phase_; }
   // Sets the phase; a change is logged with the handler that made it.
   void SetPhase(ConnectionPhase phase, std::string_view by);
+  // A command handler starts: its name alone.
+  void Enter(std::string_view handler);
   // "<handler>: <what happened>".
   void Note(std::string_view handler, TextView what, LogLevel level = LogLevel::Info);
 

@@ -5,8 +5,8 @@
 namespace dezor::sim {
 
 void RecordingNetworkChanges::Record(std::string call, Text serverAddress, RoutingChoice choice) {
-  changes_.push_back({std::move(call), std::move(serverAddress), std::move(choice),
-                      loop_.TickCount()});
+  changes_.push_back({call, std::move(serverAddress), std::move(choice), loop_.TickCount()});
+  if (onCall) onCall(call);
 }
 
 void RecordingNetworkChanges::PrepareRoutesBeforeDial(TextView serverAddress,

@@ -5,6 +5,7 @@
 // to Set, and ForceL2tpPrerequisites waits its 10 seconds on the event loop
 // with window messages processed, as the real preparation does.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ class RecordingNetworkChanges final : public NetworkChanges {
 
   // The scripted RasMan value; starts as on a machine that never used L2TP.
   ProhibitIpSecState prohibitIpSec = ProhibitIpSecState::NotSet;
+  // Called after each call is recorded; a test makes an operation fail by
+  // throwing from it.
+  std::function<void(const std::string& call)> onCall;
 
  private:
   void Record(std::string call, Text serverAddress = {}, RoutingChoice choice = {});

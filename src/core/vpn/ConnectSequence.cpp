@@ -1,0 +1,212 @@
+#include "core/vpn/ConnectSequence.h"
+
+#include "core/lines/LineCatalogue.h"
+#include "core/protocol/ConnectionCheck.h"
+#include "core/text/ServerDecoding.h"
+#include "core/text/TextNumber.h"
+#include "core/text/TextSplit.h"
+#include "core/text/TextTrim.h"
+#include "core/ui/MessageBoxes.h"
+#include "core/vpn/ConnectionControls.h"
+#include "core/vpn/ConnectionTexts.h"
+#include "core/vpn/DateTimeValue.h"
+#include "core/vpn/HangUpAndRemoveEntry.h"
+#include "core/vpn/RasConnection.h"
+#include "core/vpn/RasEntryEditor.h"
+#include "core/vpn/RasEntrySettings.h"
+
+namespace dezor {
+
+namespace {
+
+constexpr TextView kOn = u"2";
+constexpr int kLowestAutoChangeSeconds = 30;
+
+Text Decimal(long long number) {
+  const std::string digits = std::to_string(number);
+  return Text(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+ConnectSequence::ConnectSequence(ConnectionScope& scope, std::function<void()> fullDisconnect)
+    : scope_(scope), fullDisconnect_(std::move(fullDisconnect)), random_(std::random_device{}()) {}
+
+void ConnectSequence::btn_connClick() {
+  if (Run("btn_connClick")) ArmAutoChange();
+}
+
+void ConnectSequence::btn_conn2Click() { Run("btn_conn2Click"); }
+
+bool ConnectSequence::Run(std::string_view handler) {
+  ClientContext& context = scope_.context;
+  Session& session = context.session;
+  MainWindowState& state = scope_.state;
+  scope_.log.Enter(handler);
+
+  session.CurrentLineNode = state.vt1.Focused();
+  session.SelectedLineNode = session.CurrentLineNode;
+  const Text lineName = state.IPAddrTxt.SelectedText();
+  if (Trim(lineName).empty()) {
+    state.focusIPAddrTxt.Raise();
+    scope_.log.Note(handler, u"no line selected");
+    return false;
+  }
+
+  scope_.log.Note(handler, u"connect " + lineName);
+  scope_.log.SetPhase(ConnectionPhase::Preparing, handler);
+  LockConnectControls(state);
+  session.VpnConnected = 0;
+  HangUpAndRemoveEntry(session, scope_.connection);
+
+  const Text area = state.AreaTxt2.SelectedText();
+  const Text value = LineValue(session.LineCatalogue.get(), area, lineName);
+  if (value.empty()) {
+    // The controls stay locked: the disconnect button leads out.
+    scope_.log.Note(handler, u"line not in the catalogue", LogLevel::Warning);
+    ShowPlainMessage(context, kLineNotInCatalogueMessage.In(context.localizer));
+    return false;
+  }
+  const auto fields = SplitTo5(value, u",");
+  const Text serverAddress = DecodeServerField(fields[0]);
+  session.LineSchemeCode = fields[3];
+
+  const RoutingChoice routing = RoutingChoiceOf(state);
+  scope_.network.PrepareRoutesBeforeDial(serverAddress, routing);
+  ShowProgress(lineName);
+
+  RasEntryEditor& editor = scope_.editor;
+  editor.PPPDefault();
+  const bool modeTwo = state.rb_lp2p.checked;
+  if (modeTwo && !PassModeTwoGate()) return false;
+  ApplyDeviceSettings(editor.Properties, modeTwo ? VpnMode::L2tp : VpnMode::Pptp,
+                      session.UiLanguage, context.localizer.Converter());
+
+  ApplyServerSettings(editor.Properties, serverAddress);
+  session.ServerIpInUse = serverAddress;
+  // The check code, then the credentials by scheme code or by the connection check.
+  const ConnectionCheckResult check = FormDialCredentials(
+      context.http, session, context.profile, context.localizer, serverAddress);
+  if (check.askedServer) {
+    scope_.log.Note(handler, u"connection check sent");
+    context.loop.ProcessPendingEvents();
+  }
+  switch (check.outcome) {
+    case ConnectionCheckOutcome::NoReply:
+      scope_.log.Note(handler, u"connection check without reply", LogLevel::Warning);
+      fullDisconnect_();
+      state.statuslabel.text = check.statusLabel;
+      return false;
+    case ConnectionCheckOutcome::NoUserName:
+      editor.UserName = check.credentials.userName;
+      editor.Password = check.credentials.password;
+      scope_.log.Note(handler, u"connection check gave no user name", LogLevel::Warning);
+      ShowPlainMessage(context, check.message);
+      fullDisconnect_();
+      return false;
+    case ConnectionCheckOutcome::Dial:
+      editor.UserName = check.credentials.userName;
+      editor.Password = check.credentials.password;
+      scope_.log.Note(handler, session.DialWithAccountPassword == 1
+                                   ? u"dial with the account's password"
+                                   : u"dial with issued credentials");
+      break;
+  }
+
+  const LocalDateTime now = scope_.clock.Now();
+  session.RasEntryInUse = RasEntryNameFor(now);
+  session.SessionUniqueId = SessionUniqueIdFor(scope_.clock.Now(), random_);
+
+  ApplySecuritySettings(editor.Properties, routing.gameOnlyMode);
+  if (editor.PutAllEntryProps(session.RasEntryInUse) != 0 ||
+      editor.PutDialProps(session.RasEntryInUse) != 0) {
+    scope_.log.Note(handler, u"entry " + session.RasEntryInUse + u" not written",
+                    LogLevel::Warning);
+    ShowPlainMessage(context, ConnectHelpMessage(context.localizer));
+    fullDisconnect_();
+    return false;
+  }
+  if (!StartDial()) return false;
+  ArmDialWatchers();
+  scope_.log.SetPhase(ConnectionPhase::Dialing, handler);
+  return true;
+}
+
+bool ConnectSequence::PassModeTwoGate() {
+  ClientContext& context = scope_.context;
+  switch (scope_.network.ReadProhibitIpSec()) {
+    case ProhibitIpSecState::KeyMissing:
+      scope_.log.Note("ConnectSequence", u"RasMan parameters missing: no mode two",
+                      LogLevel::Warning);
+      ShowPlainMessage(context, kL2tpUnsupportedMessage.In(context.localizer));
+      fullDisconnect_();
+      return false;
+    case ProhibitIpSecState::NotSet:
+      scope_.network.SetProhibitIpSec();
+      ShowPlainMessage(context, L2tpFirstUseMessage(context.localizer));
+      scope_.state.statuslabel.fontColor = kRed;
+      scope_.state.statuslabel.text = kL2tpPreparingStatus.In(context.localizer);
+      scope_.log.Note("ConnectSequence", u"preparing mode two");
+      scope_.network.ForceL2tpPrerequisites();
+      return true;
+    case ProhibitIpSecState::Set:
+      return true;
+  }
+  return true;
+}
+
+void ConnectSequence::ShowProgress(TextView lineName) {
+  const Localizer& localizer = scope_.context.localizer;
+  MainWindowState& state = scope_.state;
+  state.StatusBar1_Panel0.text = kConnectingPanel.In(localizer);
+  state.statuslabel.text = kConnectingStatus.In(localizer);
+  state.linelabel.text = kConnectingLinePrefix.In(localizer) + Text(lineName);
+}
+
+bool ConnectSequence::StartDial() {
+  Session& session = scope_.context.session;
+  RasConnection& connection = scope_.connection;
+  connection.EntryName = session.RasEntryInUse;
+  session.RasConnectionHandle = 0;
+  std::uint32_t result = connection.GetDialParams();
+  if (result == 0) result = connection.ConnectEx(session.RasConnectionHandle);
+  if (result == 0) return true;
+
+  MainWindowState& state = scope_.state;
+  state.statuslabel.text =
+      DialStartFailureText(scope_.context.localizer, result, connection.StatusStr());
+  RestoreIdleControls(scope_, true);
+  HangUpAndRemoveEntry(session, connection);
+  scope_.log.Note("ConnectSequence", u"dial not started: error " + Decimal(result),
+                  LogLevel::Warning);
+  scope_.log.SetPhase(ConnectionPhase::Idle, "ConnectSequence");
+  return false;
+}
+
+void ConnectSequence::ArmDialWatchers() {
+  ConnectionTimers& timers = scope_.timers;
+  timers.dialupstatus.SetEnabled(true);
+  timers.Timer2.SetEnabled(true);
+  scope_.state.btn_conn.enabled = false;
+  timers.rast12.SetEnabled(true);
+  timers.dialupcheck.SetEnabled(true);
+  scope_.state.datalabel.text.clear();
+  scope_.context.session.ConnectStartTime = DateTimeValue(scope_.clock.Now());
+}
+
+void ConnectSequence::ArmAutoChange() {
+  const Session& session = scope_.context.session;
+  if (session.AutoChangeEnabled != kOn || session.AutoChangeSeconds.empty()) return;
+  const std::optional<int> seconds = TextToInt(session.AutoChangeSeconds);
+  if (!seconds) {
+    // Not a number: the change keeps its schedule rather than ending the handler.
+    scope_.log.Note("btn_connClick", u"automatic change interval is not a number",
+                    LogLevel::Warning);
+    return;
+  }
+  if (*seconds < kLowestAutoChangeSeconds) return;
+  scope_.timers.autochangeline.SetInterval(static_cast<std::uint32_t>(*seconds) * 1000 + 10000);
+  scope_.timers.autochangeline.SetEnabled(true);
+}
+
+}  // namespace dezor

@@ -1,0 +1,26 @@
+#include "core/vpn/ConnectionEngine.h"
+
+#include "core/vpn/HangUpAndRemoveEntry.h"
+
+namespace dezor {
+
+ConnectionEngine::ConnectionEngine(ClientContext& context, MainWindowState& state,
+                                   ConnectionTimers timers, ConnectionHooks hooks,
+                                   ConnectionPorts ports)
+    : log_(context.log),
+      connection_(ports.ras, context.loop),
+      editor_(ports.ras),
+      statistics_(ports.ras),
+      scope_{context,     state,   timers,      std::move(hooks), ports.network,
+             ports.clock, connection_, editor_, statistics_,      log_},
+      disconnect_(scope_, [this] { connect_.btn_connClick(); }),
+      connect_(scope_, [this] { disconnect_.btn_disconnClick(); }) {}
+
+void ConnectionEngine::HangUpAndRemoveEntry() {
+  log_.Note("close", u"hang up and remove the entry");
+  dezor::HangUpAndRemoveEntry(scope_.context.session, connection_);
+}
+
+void ConnectionEngine::RestoreNetworkOnExit() { scope_.network.RestoreNetworkOnExit(); }
+
+}  // namespace dezor

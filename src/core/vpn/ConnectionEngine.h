@@ -1,0 +1,70 @@
+#pragma once
+// The connection engine of the main window: it owns the three RAS components
+// and the handlers of the connect sequence, the dial and drop watchers, the
+// disconnect and the connection announcement, under their design names. The
+// main window model forwards its buttons, menus, Enter and timers here.
+#include <memory>
+
+#include "core/vpn/ConnectSequence.h"
+#include "core/vpn/ConnectionAnnouncer.h"
+#include "core/vpn/ConnectionScope.h"
+#include "core/vpn/DialWatchers.h"
+#include "core/vpn/DisconnectSequence.h"
+#include "core/vpn/RasConnection.h"
+#include "core/vpn/RasEntryEditor.h"
+#include "core/vpn/RasStatistics.h"
+#include "platform/ports/RasPort.h"
+
+namespace dezor {
+
+// The system parts the connection works through; each must outlive the engine.
+struct ConnectionPorts {
+  RasPort& ras;
+  NetworkChanges& network;
+  LocalClockPort& clock;
+};
+
+class ConnectionEngine {
+ public:
+  ConnectionEngine(ClientContext& context, MainWindowState& state, ConnectionTimers timers,
+                   ConnectionHooks hooks, ConnectionPorts ports);
+  ConnectionEngine(const ConnectionEngine&) = delete;
+  ConnectionEngine& operator=(const ConnectionEngine&) = delete;
+
+  ConnectionPhase Phase() const { return log_.Phase(); }
+  // The automatic IP change's timer handler, run at once after a failed dial
+  // while the change is on.
+  void SetAutoChangeHandler(std::function<void()> handler) {
+    scope_.hooks.autochangelineTimer = std::move(handler);
+  }
+
+  void btn_connClick() { connect_.btn_connClick(); }
+  void btn_conn2Click() { connect_.btn_conn2Click(); }
+  void btn_disconnClick() { disconnect_.btn_disconnClick(); }
+  void btn_disconn2Click() { disconnect_.btn_disconn2Click(); }
+
+  void dialupstatusTimer() { dialWatchers_.dialupstatusTimer(); }
+  void dialupcheckTimer() { dialWatchers_.dialupcheckTimer(); }
+  void autodialstatusTimer() { disconnect_.autodialstatusTimer(); }
+  void Timer2Timer() { announcer_.Timer2Timer(); }
+
+  // The close step's parts.
+  void HangUpAndRemoveEntry();
+  void RestoreNetworkOnExit();
+
+  RasConnection& Connection() { return connection_; }
+  RasStatistics& Statistics() { return statistics_; }
+
+ private:
+  ConnectionLog log_;
+  RasConnection connection_;
+  RasEntryEditor editor_;
+  RasStatistics statistics_;
+  ConnectionScope scope_;
+  DisconnectSequence disconnect_;
+  ConnectSequence connect_;
+  DialWatchers dialWatchers_{scope_};
+  ConnectionAnnouncer announcer_{scope_};
+};
+
+}  // namespace dezor

@@ -1,0 +1,54 @@
+#pragma once
+// What the parts of the connection engine share: the client's ports and
+// session, the main window's state and timers, the network door, the three
+// RAS components and the log with the phase. Built once by ConnectionEngine;
+// nothing here is owned.
+#include <functional>
+
+#include "core/netconfig/NetworkChanges.h"
+#include "core/ui/ClientContext.h"
+#include "core/ui/MainWindowState.h"
+#include "core/vpn/ConnectionLog.h"
+#include "platform/ports/EventLoop.h"
+#include "platform/ports/LocalClockPort.h"
+
+namespace dezor {
+
+class RasConnection;
+class RasEntryEditor;
+class RasStatistics;
+
+// The main window's timers that the connection starts and stops.
+struct ConnectionTimers {
+  Timer& Timer2;
+  Timer& dialupcheck;
+  Timer& dialupstatus;
+  Timer& rast12;
+  Timer& statuscheck;
+  Timer& autodialstatus;
+  Timer& datecheck;
+  Timer& autochangeline;
+};
+
+// Handlers of other parts of the main window that the connection runs.
+struct ConnectionHooks {
+  // The automatic IP change's timer handler (runs at once from KickAutoChange).
+  std::function<void()> autochangelineTimer;
+  // The batch latency test stops when the connection is announced.
+  std::function<void()> stopBatchTestOnConnection;
+};
+
+struct ConnectionScope {
+  ClientContext& context;
+  MainWindowState& state;
+  ConnectionTimers timers;
+  ConnectionHooks hooks;
+  NetworkChanges& network;
+  LocalClockPort& clock;
+  RasConnection& connection;
+  RasEntryEditor& editor;
+  RasStatistics& statistics;
+  ConnectionLog& log;
+};
+
+}  // namespace dezor

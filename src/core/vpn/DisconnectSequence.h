@@ -1,0 +1,33 @@
+#pragma once
+// The full disconnect and the drop watcher `autodialstatus`, which notices a
+// dropped connection, cleans up after it and, with automatic redial on, runs
+// the connect sequence again every `RedialSeconds` until a dial is up by the
+// time of a tick. Redials are capped at 200 over the program's run.
+#include <functional>
+
+#include "core/vpn/ConnectionScope.h"
+
+namespace dezor {
+
+class DisconnectSequence {
+ public:
+  // `redial` is btn_connClick.
+  DisconnectSequence(ConnectionScope& scope, std::function<void()> redial)
+      : scope_(scope), redial_(std::move(redial)) {}
+
+  // The disconnect button and the tray menu: also stops the automatic change.
+  void btn_disconnClick();
+  // The IP changer's hang-up between two lines: the change keeps its schedule.
+  void btn_disconn2Click();
+
+  void autodialstatusTimer();
+
+ private:
+  void Run(std::string_view handler, bool stopAutoChange);
+  void Redial();
+
+  ConnectionScope& scope_;
+  std::function<void()> redial_;
+};
+
+}  // namespace dezor

@@ -1,0 +1,593 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/lines/LineCatalogue.h"
+#include "core/ui/MainWindowModel.h"
+#include "core/vpn/ConnectionEngine.h"
+#include "support/MainWindowTestParts.h"
+#include "support/UiTestBench.h"
+
+namespace dezor {
+namespace {
+
+using sim::ScriptedHttp;
+using sim::SimRasDialScript;
+
+constexpr char kIpcheckUrl[] = "http://10.0.0.1:80/sysadmin/useradmin/ipcheckzelvo21.php";
+// "203.0.113.7" as the catalogue encodes a server address.
+constexpr char16_t kEncodedServer[] = u"E5WRVcVFYcRHcEJkVTFWNlRHcGpQUT09";
+// The server's encodings: "vpn_alice" Base64 twice, "aliceDz24" as a dial password.
+constexpr char16_t kVpnAliceTwice[] = u"ZG5CdVgyRnNhV05s";
+constexpr char16_t kAliceDz24Credential[] =
+    u"VjJ0a1IxWkdTalpoZWtaWFlUSm9SRnBGV25OV01WcEhZVWM1YW1KR1NubFdNakZIWVcxS1IyTkVRbUZXVjFJ"
+    u"elZsUktTMWRXVmxWU2JHUm9ZVEZ3YjFkV1ZtdFNiVlpZVld0V1ZWVlI";
+
+class ConnectionTest : public ::testing::Test {
+ protected:
+  ConnectionTest() {
+    Session& session = b_.session;
+    session.LoggedIn = 1;
+    session.UserName = u"abc";
+    session.UserPassword = u"pw-abc";
+    session.ControlServerAddress = u"10.0.0.1:80";
+    session.AccountInfoText = u"剩余30天";
+    session.RedialEnabled = u"1";
+    session.RedialSeconds = u"30";
+    UseLine(u"5");
+  }
+
+  // One line in one area, selected in both boxes, with the scheme code given.
+  void UseLine(TextView scheme) {
+    b_.session.LineCatalogue = ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) +
+                                              u",35%,1," + Text(scheme) + u"\r\n");
+    State().AreaTxt2 = ComboBox{{u"上海"}, 0};
+    State().IPAddrTxt = ComboBox{{u"上海01"}, 0};
+  }
+  void AnswerIpcheck(TextView reply) {
+    b_.http.AnswerUrl(kIpcheckUrl, ScriptedHttp::Body(Text(reply)));
+  }
+
+  MainWindowState& State() { return main_.MutableState(); }
+  ConnectionPhase Phase() const { return main_.Connection().Phase(); }
+  bool Enabled(std::string_view timer) { return b_.loop.FindTimer(timer)->Enabled(); }
+  std::uint32_t Interval(std::string_view timer) { return b_.loop.FindTimer(timer)->Interval(); }
+  // Connects and lets the dial come up (the dial watcher's first tick).
+  void ConnectAndWait() {
+    main_.Connection().btn_connClick();
+    b_.loop.AdvanceBy(1000);
+    ASSERT_EQ(Phase(), ConnectionPhase::Connected);
+  }
+  bool SelectionLocked() {
+    const MainWindowState& s = State();
+    return !s.IPAddrTxt.enabled && !s.AreaTxt2.enabled && !s.btn_conn.enabled &&
+           s.btn_disconn.enabled && !s.rb_pptp.enabled && !s.rb_lp2p.enabled && !s.cesu.enabled &&
+           !s.linenametxt.enabled && !s.addgame.enabled;
+  }
+  bool SelectionUnlocked() {
+    const MainWindowState& s = State();
+    return s.IPAddrTxt.enabled && s.AreaTxt2.enabled && s.btn_conn.enabled &&
+           !s.btn_disconn.enabled && s.rb_pptp.enabled && s.rb_lp2p.enabled && s.cesu.enabled &&
+           s.linenametxt.enabled && s.addgame.enabled && s.btn_speed.enabled && s.vt1Enabled;
+  }
+
+  test::UiTestBench b_;
+  test::MainWindowTestParts parts_{b_.loop};
+  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection()};
+  sim::SimRas& ras_ = parts_.ras;
+  sim::RecordingNetworkChanges& network_ = parts_.network;
+};
+
+TEST_F(ConnectionTest, SchemeFiveDialsTheAccountBehindItsPrefixAndComesUp) {
+  main_.btn_connClick();
+
+  EXPECT_TRUE(b_.http.Requests().empty());  // no connection check for scheme "5"
+  ASSERT_EQ(ras_.Dials().size(), 1u);
+  EXPECT_EQ(ras_.Dials()[0].credentials.userName, u"davuravav05\\abc");
+  EXPECT_EQ(ras_.Dials()[0].credentials.password, u"pw-abc");
+  // 09:05:07.045 on 26 May, the simulated clock's start.
+  EXPECT_EQ(b_.session.RasEntryInUse, u"052695745");
+  EXPECT_EQ(b_.session.SessionUniqueId.substr(0, 13), u"2026052695745");
+  EXPECT_EQ(b_.session.SessionUniqueId.size(), 21u);
+  const auto entry = ras_.FindEntry(u"052695745");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->properties.localPhoneNumber, u"203.0.113.7");
+  EXPECT_EQ(entry->properties.deviceName, u"WAN 微型端口 (PPTP)");
+  EXPECT_TRUE(entry->properties.remoteDefaultGateway);
+  ASSERT_EQ(network_.Calls(), std::vector<std::string>{"PrepareRoutesBeforeDial"});
+  EXPECT_EQ(network_.Changes()[0].serverAddress, u"203.0.113.7");
+
+  EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
+  EXPECT_TRUE(SelectionLocked());
+  EXPECT_FALSE(State().vt1Enabled);
+  EXPECT_EQ(State().statuslabel.text, u"正在建立连接");
+  EXPECT_EQ(State().StatusBar1_Panel0.text, u"正在建立连接");
+  EXPECT_EQ(State().linelabel.text, u"连接线路：上海01");
+  for (const char* timer : {"dialupstatus", "Timer2", "rast12", "dialupcheck"}) {
+    EXPECT_TRUE(Enabled(timer)) << timer;
+  }
+  EXPECT_EQ(b_.session.VpnConnected, 0);
+
+  b_.loop.AdvanceBy(1000);  // the dial came up at 800 ms; both watchers tick at 1 s
+  EXPECT_EQ(Phase(), ConnectionPhase::Connected);
+  EXPECT_EQ(b_.session.VpnConnected, 1);
+  EXPECT_EQ(State().statuslabel.text, u"连接成功");
+  EXPECT_EQ(State().statuslabel.fontColor, kRed);
+  EXPECT_EQ(State().StatusBar1_Panel0.text, u"服务器连接成功");
+  EXPECT_EQ(b_.session.RasClientIp, u"10.8.0.2");
+  EXPECT_TRUE(ras_.EntryNames().empty());  // the live connection needs no entry
+  EXPECT_FALSE(State().com_game.enabled);
+  EXPECT_TRUE(State().btn_disconn.enabled);
+  EXPECT_FALSE(Enabled("dialupstatus"));
+  EXPECT_FALSE(Enabled("dialupcheck"));
+  EXPECT_FALSE(Enabled("Timer2"));
+  EXPECT_TRUE(Enabled("autodialstatus"));
+  EXPECT_TRUE(Enabled("rast12"));
+  // The account's own password: no status reports and no account checks.
+  EXPECT_FALSE(Enabled("statuscheck"));
+  EXPECT_FALSE(Enabled("datecheck"));
+  EXPECT_EQ(network_.CountOf("ApplyNetworkOnConnected"), 1u);
+  // Timer2's announcement.
+  ASSERT_EQ(b_.tray.balloons.size(), 1u);
+  EXPECT_EQ(b_.tray.balloons[0].text, u"用户名:abc\r\n剩余30天");
+}
+
+TEST_F(ConnectionTest, TheConnectionCheckRepliesDecideTheCredentials) {
+  struct Case {
+    const char* name;
+    Text reply;
+    bool dials;
+    Text userName;
+    Text password;
+    ByteFlag accountPassword;
+    Text statusLabel;     // when it does not dial
+    std::size_t messages;  // message boxes shown
+  };
+  const ServiceProfile& p = b_.profile;
+  const Case cases[] = {
+      {"empty", u"", false, {}, {}, 1, u"服务器繁忙或此时网络质量差，请更换线路或稍后再试", 0},
+      {"use account", p.UseAccountReply, true, u"abc", u"pw-abc", 1, {}, 0},
+      {"issued pair", Text(kVpnAliceTwice) + p.IssuedCredentialSeparator + kAliceDz24Credential,
+       true, u"vpn_alice", u"aliceDz24", 0, {}, 0},
+      {"account name", u"lead" + p.AccountNameSeparator + kVpnAliceTwice, true, u"vpn_alice",
+       u"pw-abc", 1, {}, 0},
+      {"issued name empty", Text(kVpnAliceTwice) + p.IssuedCredentialSeparator, false, {}, {}, 1,
+       u"连接已经断开", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiTestBench b;
+    test::MainWindowTestParts parts{b.loop};
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+    b.session.UserName = u"abc";
+    b.session.UserPassword = u"pw-abc";
+    b.session.ControlServerAddress = u"10.0.0.1:80";
+    b.session.LineCatalogue =
+        ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) + u",35%,1,2\r\n");
+    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
+    main.MutableState().IPAddrTxt = ComboBox{{u"上海01"}, 0};
+    b.http.AnswerUrl(kIpcheckUrl, ScriptedHttp::Body(c.reply));
+
+    main.btn_connClick();
+
+    ASSERT_EQ(b.http.Requests().size(), 1u);  // sent once, never to the fallback
+    EXPECT_EQ(b.http.Requests()[0].readTimeoutMs, 4000u);
+    EXPECT_EQ(b.prompt.requests.size(), c.messages);
+    if (c.dials) {
+      ASSERT_EQ(parts.ras.Dials().size(), 1u);
+      EXPECT_EQ(parts.ras.Dials()[0].credentials.userName, c.userName);
+      EXPECT_EQ(parts.ras.Dials()[0].credentials.password, c.password);
+      EXPECT_EQ(b.session.DialWithAccountPassword, c.accountPassword);
+      EXPECT_EQ(main.Connection().Phase(), ConnectionPhase::Dialing);
+    } else {
+      EXPECT_TRUE(parts.ras.Dials().empty());
+      EXPECT_EQ(main.State().statuslabel.text, c.statusLabel);
+      EXPECT_EQ(main.Connection().Phase(), ConnectionPhase::Idle);
+      EXPECT_TRUE(main.State().btn_conn.enabled);  // the full disconnect unlocked
+      EXPECT_FALSE(main.State().btn_disconn.enabled);
+      EXPECT_EQ(parts.network.CountOf("RestoreNetworkOnDisconnect"), 1u);
+    }
+  }
+}
+
+TEST_F(ConnectionTest, IssuedCredentialsStartTheChecksAndNeverReachTheLog) {
+  UseLine(u"2");
+  AnswerIpcheck(Text(kVpnAliceTwice) + b_.profile.IssuedCredentialSeparator +
+                kAliceDz24Credential);
+  ConnectAndWait();
+  EXPECT_TRUE(Enabled("statuscheck"));
+  EXPECT_TRUE(Enabled("datecheck"));
+
+  const std::vector<sim::LogLine> lines = b_.diagnostics.Lines();
+  ASSERT_FALSE(lines.empty());
+  for (const sim::LogLine& line : lines) {
+    for (const Text& secret : {b_.session.RasPassword, b_.session.UserPassword,
+                               b_.session.RasUserName, Text(u"aliceDz24"), Text(u"vpn_alice")}) {
+      EXPECT_EQ(line.message.find(secret), Text::npos) << TextToUtf8(line.message);
+    }
+  }
+  // Every phase change is logged.
+  const auto logged = [&](TextView text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const sim::LogLine& line) { return line.message == text; });
+  };
+  EXPECT_TRUE(logged(u"phase idle -> preparing (btn_connClick)"));
+  EXPECT_TRUE(logged(u"phase preparing -> dialing (btn_connClick)"));
+  EXPECT_TRUE(logged(u"phase dialing -> connected (dialupstatus)"));
+}
+
+TEST_F(ConnectionTest, ModeTwoPassesTheRasManGate) {
+  struct Case {
+    const char* name;
+    ProhibitIpSecState found;
+    bool dials;
+    std::uint64_t dialAt;
+    std::vector<Text> messages;
+    std::vector<std::string> networkCalls;
+  };
+  const Case cases[] = {
+      {"already set", ProhibitIpSecState::Set, true, 0, {},
+       {"PrepareRoutesBeforeDial", "ReadProhibitIpSec"}},
+      {"missing", ProhibitIpSecState::NotSet, true, 10000,
+       {u"1、此台电脑是第一次使用L2TP模式，点击确定后将自动进行必要的参数设置，请稍等10秒左右"
+        u"\r\n\r\n2、如果导致您的网络断线或无法成功连接，请重新启动电脑再试"},
+       {"PrepareRoutesBeforeDial", "ReadProhibitIpSec", "SetProhibitIpSec",
+        "ForceL2tpPrerequisites"}},
+      {"no RasMan key", ProhibitIpSecState::KeyMissing, false, 0,
+       {u"系统出错，不支持模式二，将以模式一连接"},
+       {"PrepareRoutesBeforeDial", "ReadProhibitIpSec", "RestoreNetworkOnDisconnect"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiTestBench b;
+    test::MainWindowTestParts parts{b.loop};
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+    b.session.UserName = u"abc";
+    b.session.LineCatalogue =
+        ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) + u",35%,1,1\r\n");
+    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
+    main.MutableState().IPAddrTxt = ComboBox{{u"上海01"}, 0};
+    main.MutableState().rb_pptp.checked = false;
+    main.MutableState().rb_lp2p.checked = true;
+    parts.network.prohibitIpSec = c.found;
+    std::vector<Text> statusDuringWait;
+    parts.ras.SetScript({.neverDecides = true});
+
+    main.btn_connClick();
+
+    EXPECT_EQ(b.prompt.Texts(), c.messages);
+    for (const PromptRequest& request : b.prompt.requests) {
+      EXPECT_EQ(request.icon, PromptIcon::None);
+    }
+    EXPECT_EQ(parts.network.Calls(), c.networkCalls);
+    ASSERT_EQ(parts.ras.Dials().size(), c.dials ? 1u : 0u);
+    if (c.dials) {
+      EXPECT_EQ(parts.ras.Dials()[0].startedAt, c.dialAt);
+      const auto entry = parts.ras.FindEntry(b.session.RasEntryInUse);
+      ASSERT_TRUE(entry);
+      EXPECT_EQ(entry->properties.deviceName, u"WAN 微型端口 (L2TP)");
+      EXPECT_EQ(entry->properties.vpnStrategy, RasVpnStrategy::L2tpOnly);
+    } else {
+      EXPECT_EQ(main.Connection().Phase(), ConnectionPhase::Idle);
+    }
+  }
+}
+
+TEST_F(ConnectionTest, TheL2tpPreparationShowsItsRedStatusWhileItWaits) {
+  State().rb_pptp.checked = false;
+  State().rb_lp2p.checked = true;
+  Text statusDuringWait;
+  std::optional<Rgb> colourDuringWait;
+  auto probe = b_.loop.CreateTimer("probe", 5000, [&] {
+    statusDuringWait = State().statuslabel.text;
+    colourDuringWait = State().statuslabel.fontColor;
+  });
+  probe->SetEnabled(true);
+  main_.btn_connClick();
+  EXPECT_EQ(statusDuringWait, u"正在进行L2TP设置，请稍等10秒左右......");
+  EXPECT_EQ(colourDuringWait, kRed);
+  EXPECT_EQ(network_.prohibitIpSec, ProhibitIpSecState::Set);
+}
+
+TEST_F(ConnectionTest, DialErrorsAndTheDeadline) {
+  struct Case {
+    const char* name;
+    SimRasDialScript script;
+    std::uint64_t runFor;
+    Text status;
+    bool routetypeEnabled;
+    bool dialWatcherRuns;
+  };
+  const Case cases[] = {
+      {"691", {.failWithError = 691}, 1000, u"错误：691 用户名和密码无法验证", false, false},
+      {"720", {.failWithError = 720}, 1000, u"错误：720 无法连接，请更换线路", false, false},
+      // 1001 is not a dial error for the dial watcher; the deadline gives up.
+      {"1001", {.failWithError = 1001}, 17000, u"不能连接，请更换其它线路再试", true, true},
+      {"still negotiating", {.neverDecides = true}, 17000, u"不能连接，请更换其它线路再试", true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiTestBench b;
+    test::MainWindowTestParts parts{b.loop};
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+    b.session.UserName = u"abc";
+    b.session.LineCatalogue =
+        ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) + u",35%,1,1\r\n");
+    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
+    main.MutableState().IPAddrTxt = ComboBox{{u"上海01"}, 0};
+    parts.ras.SetScript(c.script);
+
+    main.btn_connClick();
+    b.loop.AdvanceBy(c.runFor - 1);
+    EXPECT_EQ(main.Connection().Phase(), ConnectionPhase::Dialing);
+    b.loop.AdvanceBy(1);
+
+    EXPECT_EQ(main.Connection().Phase(), ConnectionPhase::Idle);
+    EXPECT_EQ(main.State().statuslabel.text, c.status);
+    EXPECT_EQ(main.State().statuslabel.fontColor, kRed);
+    EXPECT_EQ(main.State().routetype.enabled, c.routetypeEnabled);
+    EXPECT_TRUE(main.State().btn_conn.enabled);
+    EXPECT_EQ(b.session.VpnConnected, 0);
+    EXPECT_EQ(b.loop.FindTimer("dialupstatus")->Enabled(), c.dialWatcherRuns);
+    EXPECT_FALSE(b.loop.FindTimer("dialupcheck")->Enabled());
+    EXPECT_FALSE(b.loop.FindTimer("rast12")->Enabled());
+    EXPECT_TRUE(parts.ras.EntryNames().empty());
+    EXPECT_TRUE(parts.ras.ActiveConnections().empty());
+    EXPECT_EQ(parts.network.CountOf("RestoreNetworkOnDisconnect"), 1u);
+  }
+}
+
+TEST_F(ConnectionTest, ARasErrorAfterTheDeadlineReplacesItsText) {
+  ras_.SetScript({.neverDecides = true, .errorAfterHangUp = 720, .errorAfterHangUpMs = 500});
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(17000);
+  EXPECT_EQ(State().statuslabel.text, u"不能连接，请更换其它线路再试");
+  EXPECT_TRUE(State().routetype.enabled);
+  EXPECT_TRUE(Enabled("dialupstatus"));  // it keeps watching
+
+  b_.loop.AdvanceBy(2000);
+  EXPECT_EQ(State().statuslabel.text, u"错误：720 无法连接，请更换线路");
+  EXPECT_FALSE(State().routetype.enabled);  // the dial watcher's failure leaves it off
+  EXPECT_FALSE(Enabled("dialupstatus"));
+  EXPECT_EQ(Phase(), ConnectionPhase::Idle);
+}
+
+TEST_F(ConnectionTest, ADropWithRedialOnRedialsEveryRedialSeconds) {
+  b_.session.RedialEnabled = u"2";
+  b_.session.RedialSeconds = u"60";
+  ras_.QueueScript({.dropAfterMs = 5000});
+  ras_.QueueScript({.neverDecides = true});  // the line does not come back at first
+  ConnectAndWait();                           // up at 1 s, watcher every 20 s
+  b_.loop.AdvanceBy(20000);                   // dropped at 5.8 s; the watcher sees it at 21 s
+
+  EXPECT_EQ(b_.tray.balloons.back(), (TrayBalloon{u"断开提示", u"已经停止加速"}));
+  ASSERT_EQ(ras_.Dials().size(), 2u);
+  EXPECT_EQ(ras_.Dials()[1].startedAt, 21000u);
+  EXPECT_EQ(b_.session.RedialCount, 1);
+  EXPECT_EQ(Interval("autodialstatus"), 60000u);
+  EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
+  EXPECT_EQ(network_.CountOf("RestoreNetworkOnDisconnect"), 1u);
+
+  // The deadline gives the second dial up; the next redial comes with the watcher.
+  b_.loop.AdvanceBy(60000);
+  ASSERT_EQ(ras_.Dials().size(), 3u);
+  EXPECT_EQ(ras_.Dials()[2].startedAt, 81000u);
+  EXPECT_EQ(b_.session.RedialCount, 2);
+  b_.loop.AdvanceBy(1000);  // the default script connects this one
+  EXPECT_EQ(Phase(), ConnectionPhase::Connected);
+  b_.loop.AdvanceBy(60000);
+  EXPECT_EQ(ras_.Dials().size(), 3u);  // up at the tick: no more redials
+}
+
+TEST_F(ConnectionTest, ADropWithRedialOffRepeatsItsNoticeUntilDisconnected) {
+  ras_.QueueScript({.dropAfterMs = 5000});
+  ConnectAndWait();
+  b_.loop.AdvanceBy(20000);
+  EXPECT_EQ(State().statuslabel.text, u"已停止加速");
+  EXPECT_EQ(b_.tray.balloons.size(), 2u);  // the announcement and the drop
+  EXPECT_FALSE(State().routetype.enabled);
+  EXPECT_EQ(Phase(), ConnectionPhase::Idle);
+  b_.loop.AdvanceBy(40000);
+  EXPECT_EQ(b_.tray.balloons.size(), 4u);  // every 20 s
+  EXPECT_EQ(ras_.Dials().size(), 1u);
+
+  main_.btn_disconnClick();
+  EXPECT_FALSE(Enabled("autodialstatus"));
+  b_.loop.AdvanceBy(60000);
+  EXPECT_EQ(b_.tray.balloons.size(), 4u);
+}
+
+TEST_F(ConnectionTest, TheRedialCapStopsTheWatcherAtTheTwoHundredthRedial) {
+  b_.session.RedialEnabled = u"2";
+  b_.session.RedialSeconds = u"";  // keeps the 20 s interval
+  b_.session.RedialCount = 199;
+  ras_.QueueScript({.dropAfterMs = 5000});
+  ras_.QueueScript({.dropAfterMs = 5000});
+  ConnectAndWait();
+  b_.loop.AdvanceBy(20000);
+  EXPECT_EQ(ras_.Dials().size(), 2u);  // the 200th redial is still made
+  EXPECT_EQ(b_.session.RedialCount, 200);
+  EXPECT_EQ(Interval("autodialstatus"), 20000u);
+  EXPECT_FALSE(Enabled("autodialstatus"));
+
+  // The redialled connection comes up and arms the watcher again: its drop
+  // gets one more redial, after which the watcher stops again.
+  b_.loop.AdvanceBy(1000);
+  EXPECT_TRUE(Enabled("autodialstatus"));
+  b_.loop.AdvanceBy(20000);
+  EXPECT_EQ(ras_.Dials().size(), 3u);
+  EXPECT_EQ(b_.session.RedialCount, 201);
+  EXPECT_FALSE(Enabled("autodialstatus"));
+}
+
+TEST_F(ConnectionTest, DisconnectDuringADialHangsUpAndALateErrorStillShows) {
+  ras_.SetScript({.neverDecides = true, .errorAfterHangUp = 691, .errorAfterHangUpMs = 500});
+  b_.session.AutoChangeEnabled = u"2";
+  b_.session.AutoChangeSeconds = u"60";
+  main_.btn_connClick();
+  EXPECT_TRUE(Enabled("autochangeline"));
+  b_.loop.AdvanceBy(300);
+  const RasHandle dial = b_.session.RasConnectionHandle;
+
+  main_.btn_disconnClick();
+  EXPECT_EQ(State().statuslabel.text, u"连接已经断开");
+  EXPECT_EQ(State().StatusBar1_Panel0.text, u"连接已断开");
+  EXPECT_TRUE(SelectionUnlocked());
+  EXPECT_TRUE(State().com_game.enabled);
+  EXPECT_TRUE(State().btn_zz.enabled);
+  EXPECT_EQ(Phase(), ConnectionPhase::Idle);
+  EXPECT_EQ(ras_.HangUps(), std::vector<RasHandle>{dial});
+  EXPECT_TRUE(ras_.EntryNames().empty());
+  EXPECT_FALSE(Enabled("autochangeline"));
+  EXPECT_TRUE(Enabled("dialupstatus"));  // the disconnect does not stop it
+  EXPECT_TRUE(Enabled("Timer2"));
+
+  b_.loop.AdvanceBy(2000);
+  EXPECT_EQ(State().statuslabel.text, u"错误：691 用户名和密码无法验证");
+  EXPECT_FALSE(Enabled("dialupstatus"));
+}
+
+TEST_F(ConnectionTest, EnglishTextsOfTheWholeRoad) {
+  b_.session.UiLanguage = 2;
+  b_.session.RedialEnabled = u"1";
+  ras_.QueueScript({.dropAfterMs = 5000});
+  main_.btn_connClick();
+  EXPECT_EQ(State().statuslabel.text, u"Connecting...");
+  EXPECT_EQ(State().StatusBar1_Panel0.text, u"Connecting....");
+  EXPECT_EQ(State().linelabel.text, u"Line:上海01");
+  b_.loop.AdvanceBy(1000);
+  EXPECT_EQ(State().statuslabel.text, u"Connected");
+  EXPECT_EQ(State().StatusBar1_Panel0.text, u"Connected");
+  EXPECT_EQ(b_.tray.balloons.back().text, u"UserName:abc\r\n剩余30天");
+  b_.loop.AdvanceBy(20000);
+  EXPECT_EQ(State().statuslabel.text, u"Disconnected");
+  EXPECT_EQ(b_.tray.balloons.back(), (TrayBalloon{u"Status Info", u"vpn is disconnected"}));
+  main_.btn_disconnClick();
+  EXPECT_EQ(State().statuslabel.text, u"Disconected");
+  EXPECT_EQ(State().StatusBar1_Panel0.text, u"Disconnected");
+}
+
+TEST_F(ConnectionTest, ExitWhileConnectedDisconnectsThenUndoesEverything) {
+  ConnectAndWait();
+  b_.session.AppDir = u"C:\\Dezor\\";
+  main_.N7Click();
+  EXPECT_EQ(State().exitCode, 0);
+  EXPECT_TRUE(b_.prompt.requests.empty());  // disconnected first: no close question
+  EXPECT_EQ(ras_.HangUps().size(), 1u);
+  EXPECT_TRUE(ras_.ActiveConnections().empty());
+  EXPECT_TRUE(ras_.EntryNames().empty());
+  const std::vector<std::string> calls = network_.Calls();
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+            (std::vector<std::string>{"RestoreNetworkOnDisconnect", "RestoreNetworkOnExit"}));
+}
+
+TEST_F(ConnectionTest, ClosingWhileConnectedHangsUpInTheCloseStep) {
+  ConnectAndWait();
+  b_.prompt.answers.push_back(PromptAnswer::Yes);
+  main_.Close();
+  EXPECT_EQ(State().exitCode, 0);
+  EXPECT_TRUE(ras_.ActiveConnections().empty());
+  EXPECT_EQ(network_.Calls().back(), "RestoreNetworkOnExit");
+}
+
+TEST_F(ConnectionTest, AutomaticChangeIsArmedByTheConnectButtonOnly) {
+  struct Case {
+    const char* name;
+    Text seconds;
+    bool viaChanger;
+    bool armed;
+    std::uint32_t interval;
+  };
+  const Case cases[] = {{"29", u"29", false, false, 30000},
+                        {"30", u"30", false, true, 40000},
+                        {"not a number", u"3O", false, false, 30000},
+                        {"IP changer", u"30", true, false, 30000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiTestBench b;
+    test::MainWindowTestParts parts{b.loop};
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+    b.session.LineCatalogue =
+        ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) + u",35%,1,1\r\n");
+    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
+    main.MutableState().IPAddrTxt = ComboBox{{u"上海01"}, 0};
+    b.session.AutoChangeEnabled = u"2";
+    b.session.AutoChangeSeconds = c.seconds;
+    if (c.viaChanger) {
+      main.Connection().btn_conn2Click();
+    } else {
+      main.btn_connClick();
+    }
+    EXPECT_EQ(parts.ras.Dials().size(), 1u);
+    EXPECT_EQ(b.loop.FindTimer("autochangeline")->Enabled(), c.armed);
+    EXPECT_EQ(b.loop.FindTimer("autochangeline")->Interval(), c.interval);
+  }
+}
+
+TEST_F(ConnectionTest, AFailedDialKicksTheAutomaticChangeAfterOneSecond) {
+  b_.session.AutoChangeEnabled = u"2";
+  b_.session.AutoChangeSeconds = u"180";
+  std::vector<std::uint64_t> changes;
+  main_.Connection().SetAutoChangeHandler([&] { changes.push_back(b_.loop.Now()); });
+  ras_.SetScript({.failWithError = 691});
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(1000);  // the dial watcher sees the failure at 1 s
+  b_.loop.AdvanceBy(1100);
+  // The hang-up of the failed dial takes 100 ms, then the kick waits a second.
+  EXPECT_EQ(changes, std::vector<std::uint64_t>{2100});
+  EXPECT_TRUE(Enabled("autochangeline"));
+  EXPECT_EQ(Interval("autochangeline"), 190000u);
+}
+
+TEST_F(ConnectionTest, FailuresBeforeTheDial) {
+  // No line: the focus goes to the line box and nothing else happens.
+  State().IPAddrTxt = ComboBox{{}, std::nullopt, u"  "};
+  main_.btn_connClick();
+  EXPECT_EQ(State().focusIPAddrTxt.serial, 1u);
+  EXPECT_TRUE(SelectionUnlocked());
+  EXPECT_TRUE(network_.Calls().empty());
+
+  // A line the catalogue does not have: the window stays locked.
+  State().IPAddrTxt = ComboBox{{u"上海99"}, 0};
+  main_.btn_connClick();
+  EXPECT_EQ(b_.prompt.Texts(), std::vector<Text>{u"发生错误，请关闭程序再重新运行"});
+  EXPECT_TRUE(SelectionLocked());
+  EXPECT_TRUE(ras_.Dials().empty());
+  main_.btn_disconnClick();
+  EXPECT_TRUE(SelectionUnlocked());
+
+  // The entry cannot be written: the help message and the full disconnect.
+  UseLine(u"1");
+  ras_.faults.setEntryProperties = 621;
+  main_.btn_connClick();
+  EXPECT_EQ(b_.prompt.Texts().back().substr(0, 6), u"无法建立连接");
+  EXPECT_TRUE(SelectionUnlocked());
+  EXPECT_TRUE(ras_.Dials().empty());
+
+  // The dial cannot start: its number and text; the prepared routes stay.
+  ras_.faults.setEntryProperties = 0;
+  ras_.SetScript({.dialResult = 633});
+  network_.Clear();
+  main_.btn_connClick();
+  EXPECT_EQ(State().statuslabel.text.substr(0, 7), u"错误代码633");
+  EXPECT_TRUE(SelectionUnlocked());
+  EXPECT_TRUE(State().routetype.enabled);
+  EXPECT_TRUE(ras_.EntryNames().empty());
+  EXPECT_EQ(network_.Calls(), std::vector<std::string>{"PrepareRoutesBeforeDial"});
+  EXPECT_EQ(Phase(), ConnectionPhase::Idle);
+}
+
+TEST_F(ConnectionTest, EnterWhileConnectedRedialsTheSelectedLine) {
+  ConnectAndWait();
+  const RasHandle first = b_.session.RasConnectionHandle;
+  main_.FormKeyPress(13);
+  EXPECT_EQ(ras_.HangUps(), std::vector<RasHandle>{first});
+  ASSERT_EQ(ras_.Dials().size(), 2u);
+  EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
+  b_.loop.AdvanceBy(1000);
+  EXPECT_EQ(Phase(), ConnectionPhase::Connected);
+}
+
+}  // namespace
+}  // namespace dezor
