@@ -165,10 +165,18 @@ read_rows() {
   return 1
 }
 # The rows of a report list must contain `part`.
+# Within 15 s, the rows hold `part` (lists load on a timer after the window shows).
 rows_have() {
+  local end=$((SECONDS + 15))
   control_id "$2"
-  read_rows "$1" "$CONTROL_ID" || return 1
-  [[ "$ROWS" == *"$3"* ]] || { echo "rows lack \"$3\": $ROWS"; return 1; }
+  while :; do
+    read_rows "$1" "$CONTROL_ID" || return 1
+    [[ "$ROWS" == *"$3"* ]] && return 0
+    [ "$SECONDS" -lt "$end" ] || break
+    sleep 0.2
+  done
+  echo "rows lack \"$3\": $ROWS"
+  return 1
 }
 rows_lack() {
   control_id "$2"
@@ -450,6 +458,9 @@ exit_during_batch_test_session() {
   step "login window appears with the silent resolver" drive wait "$EN_WINDOW" 30000
   act "log in with the remembered password" click "$EN_WINDOW" btn_login
   step "main window shows" text_is "$EN_WINDOW" statuslabel "Disconnected" 20000
+  # The lists load after the window shows; a choice made before they arrive
+  # would be replaced by the remembered area.
+  step "the remembered area is listed" rows_have "$EN_WINDOW" vt1 "Beijing Unicom 01"
   act "choose the overseas area" select "$EN_WINDOW" AreaTxt2 2
   step "the overseas lines are listed" rows_have "$EN_WINDOW" vt1 "Singapore 01 | NA |"
   act "start the batch test" click "$EN_WINDOW" btn_speed
