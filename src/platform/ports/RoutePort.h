@@ -9,6 +9,7 @@
 // keeps them: the first number of the dotted quad is the lowest-addressed
 // byte (on a little-endian machine, the lowest 8 bits of the value).
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/text/Text.h"
@@ -88,6 +89,21 @@ class RoutePort {
   // Deletes the route with the row's destination, mask, next hop and
   // interface index.
   virtual std::uint32_t DeleteForwardEntry(const Ipv4ForwardRow& row) = 0;
+  // A whole list at once, in order, one result per row. Installing or
+  // removing a list goes through these, so that a layer below (the change
+  // journal) handles the list as one change rather than row by row.
+  virtual std::vector<std::uint32_t> CreateForwardEntries(std::span<const Ipv4ForwardRow> rows) {
+    std::vector<std::uint32_t> results;
+    results.reserve(rows.size());
+    for (const Ipv4ForwardRow& row : rows) results.push_back(CreateForwardEntry(row));
+    return results;
+  }
+  virtual std::vector<std::uint32_t> DeleteForwardEntries(std::span<const Ipv4ForwardRow> rows) {
+    std::vector<std::uint32_t> results;
+    results.reserve(rows.size());
+    for (const Ipv4ForwardRow& row : rows) results.push_back(DeleteForwardEntry(row));
+    return results;
+  }
   virtual std::vector<Ipv4AddressRow> ReadAddressTable() = 0;
   virtual std::vector<Ipv4NeighbourRow> ReadNeighbourTable() = 0;
   virtual std::vector<AdapterReport> ReadAdapters() = 0;
