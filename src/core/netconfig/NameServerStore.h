@@ -1,7 +1,7 @@
 #pragma once
 // The DNS server values of the network adapters, kept by Windows in the
-// machine-wide TCP/IP registry: "SYSTEM\CurrentControlSet\Services\Tcpip\
-// Parameters\Interfaces\<adapter key>". The client reads "NameServer" and
+// machine-wide TCP/IP registry, one key per adapter under kTcpipInterfacesKey
+// (HKEY_LOCAL_MACHINE). The client reads "NameServer" and
 // "DhcpNameServer" there and writes only "NameServer", always as a string.
 #include "core/text/Text.h"
 
