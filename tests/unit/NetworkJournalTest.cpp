@@ -19,7 +19,7 @@
 namespace dezor {
 namespace {
 
-std::uint32_t Ip(TextView text) { return *Ipv4FromText(text); }
+std::uint32_t Ip(TextView text) { return *ParseIpv4(text); }
 
 Ipv4ForwardRow Route(TextView destination, TextView mask, TextView nextHop, std::uint32_t interfaceIndex,
                      std::uint32_t metric = 25) {

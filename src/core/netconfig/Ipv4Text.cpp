@@ -1,39 +1,45 @@
 #include "core/netconfig/Ipv4Text.h"
 
+#include <string>
+
 namespace dezor {
 
-std::optional<std::uint32_t> Ipv4FromText(TextView text) {
+std::optional<std::uint32_t> ParseIpv4(TextView dotted) {
   std::uint32_t address = 0;
-  std::size_t at = 0;
+  std::size_t position = 0;
   for (int part = 0; part < 4; ++part) {
     if (part > 0) {
-      if (at >= text.size() || text[at] != u'.') return std::nullopt;
-      ++at;
+      if (position >= dotted.size() || dotted[position] != u'.') return std::nullopt;
+      ++position;
     }
     std::uint32_t number = 0;
     std::size_t digits = 0;
-    while (at < text.size() && text[at] >= u'0' && text[at] <= u'9' && digits < 4) {
-      number = number * 10 + static_cast<std::uint32_t>(text[at] - u'0');
-      ++at;
-      ++digits;
+    while (position < dotted.size() && dotted[position] >= u'0' && dotted[position] <= u'9') {
+      if (++digits > 3) return std::nullopt;
+      number = number * 10 + static_cast<std::uint32_t>(dotted[position] - u'0');
+      ++position;
     }
-    if (digits == 0 || digits > 3 || number > 255) return std::nullopt;
+    if (digits == 0 || number > 255) return std::nullopt;
     address |= number << (8 * part);
   }
-  if (at != text.size()) return std::nullopt;
+  if (position != dotted.size()) return std::nullopt;
   return address;
 }
 
-Text Ipv4ToText(std::uint32_t address) {
-  Text text;
+Text FormatIpv4(std::uint32_t address) {
+  std::string dotted;
   for (int part = 0; part < 4; ++part) {
-    if (part > 0) text += u'.';
-    const std::uint32_t number = (address >> (8 * part)) & 0xFF;
-    if (number >= 100) text += static_cast<char16_t>(u'0' + number / 100);
-    if (number >= 10) text += static_cast<char16_t>(u'0' + number / 10 % 10);
-    text += static_cast<char16_t>(u'0' + number % 10);
+    if (part > 0) dotted += '.';
+    dotted += std::to_string((address >> (8 * part)) & 0xFFu);
   }
-  return text;
+  return Text(dotted.begin(), dotted.end());
+}
+
+bool IsContiguousMask(std::uint32_t mask) {
+  const std::uint32_t bits = HostOrder(mask);
+  // The inverted mask is all trailing ones: adding one leaves a power of two.
+  const std::uint32_t inverted = ~bits;
+  return (inverted & (inverted + 1)) == 0;
 }
 
 }  // namespace dezor

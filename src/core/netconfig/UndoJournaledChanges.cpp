@@ -13,7 +13,7 @@ constexpr std::uint32_t kErrorObjectAlreadyExists = 5010;
 Text Number(std::uint64_t value) { return Utf8ToText(std::to_string(value)); }
 
 Text RouteText(const Ipv4ForwardRow& row) {
-  return Ipv4ToText(row.destination) + u" mask " + Ipv4ToText(row.mask) + u" via " + Ipv4ToText(row.nextHop) +
+  return FormatIpv4(row.destination) + u" mask " + FormatIpv4(row.mask) + u" via " + FormatIpv4(row.nextHop) +
          u" on interface " + Number(row.interfaceIndex);
 }
 
