@@ -116,7 +116,9 @@ class RasPort {
   // Starts dialing the entry with the credentials. On 0, `handle` names the
   // dial, and `notify` is called on the main thread, through the event loop,
   // with each state the system reports until the dial has connected or
-  // failed. The adapter keeps `notify` until the handle is hung up.
+  // failed. Once the handle is hung up, only an error the dial still reports
+  // is delivered: a dial abandoned before it decided may report its failure
+  // after the hang-up.
   virtual std::uint32_t Dial(TextView entryName, const RasDialCredentials& credentials,
                              RasHandle& handle, RasDialNotifier notify) = 0;
   virtual RasStatus GetConnectStatus(RasHandle handle) = 0;

@@ -6,7 +6,7 @@ namespace dezor::win32 {
 
 std::uint64_t RasDialRelay::Add(RasDialNotifier notify) {
   const std::uint64_t dial = nextDial_++;
-  dials_[dial] = Dial{0, std::move(notify)};
+  dials_[dial] = Dial{0, std::move(notify), false};
   return dial;
 }
 
@@ -17,9 +17,25 @@ void RasDialRelay::Bind(std::uint64_t dial, RasHandle handle) {
 
 void RasDialRelay::Remove(std::uint64_t dial) { dials_.erase(dial); }
 
-void RasDialRelay::ForgetHandle(RasHandle handle) {
+void RasDialRelay::HungUp(RasHandle handle) {
   if (handle == 0) return;
-  std::erase_if(dials_, [handle](const auto& entry) { return entry.second.handle == handle; });
+  for (auto& [number, dial] : dials_) {
+    if (dial.handle == handle) dial.hungUp = true;
+  }
+  ForgetOldestHungUpDials();
+}
+
+void RasDialRelay::ForgetOldestHungUpDials() {
+  std::size_t hungUp = 0;
+  for (const auto& entry : dials_) hungUp += entry.second.hungUp ? 1 : 0;
+  for (auto it = dials_.begin(); it != dials_.end() && hungUp > kHungUpDialsKept;) {
+    if (it->second.hungUp) {
+      it = dials_.erase(it);
+      --hungUp;
+    } else {
+      ++it;
+    }
+  }
 }
 
 void RasDialRelay::Close() {
@@ -28,6 +44,11 @@ void RasDialRelay::Close() {
     loop_ = nullptr;
   }
   dials_.clear();
+}
+
+bool RasDialRelay::IsLastReport(const RasDialEvent& event) {
+  return event.error != 0 || event.state == kRasStateConnected ||
+         event.state == kRasStateDisconnected;
 }
 
 bool RasDialRelay::Post(std::uint64_t dial, const RasDialEvent& event) {
@@ -44,8 +65,10 @@ bool RasDialRelay::Post(std::uint64_t dial, const RasDialEvent& event) {
 void RasDialRelay::Deliver(std::uint64_t dial, const RasDialEvent& event) {
   const auto found = dials_.find(dial);
   if (found == dials_.end()) return;
-  // A copy: the notifier may hang the handle up and so remove itself.
+  // A copy: the notifier may dial or hang up and so change the map.
   const Dial current = found->second;
+  if (IsLastReport(event)) dials_.erase(found);
+  if (current.hungUp && event.error == 0) return;
   if (current.notify) current.notify(current.handle, event);
 }
 

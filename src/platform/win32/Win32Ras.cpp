@@ -67,10 +67,9 @@ DWORD WINAPI OnRasDialEvent(ULONG_PTR callbackId, DWORD /*subEntry*/, HRASCONN /
                             DWORD /*extendedError*/) {
   auto* ticket = reinterpret_cast<DialTicket*>(callbackId);
   if (!ticket) return 0;
-  const auto number = static_cast<std::uint32_t>(state);
-  const bool last = error != 0 || number == kRasStateConnected || number == kRasStateDisconnected;
-  const bool posted = ticket->relay->Post(ticket->dial, RasDialEvent{number, error});
-  if (last || !posted) {
+  const RasDialEvent event{static_cast<std::uint32_t>(state), error};
+  const bool posted = ticket->relay->Post(ticket->dial, event);
+  if (RasDialRelay::IsLastReport(event) || !posted) {
     delete ticket;
     return 0;
   }
@@ -219,7 +218,7 @@ std::uint32_t Win32Ras::GetClientIp(RasHandle handle, Text& clientIp) {
 }
 
 std::uint32_t Win32Ras::HangUp(RasHandle handle) {
-  relay_->ForgetHandle(handle);
+  relay_->HungUp(handle);
   if (!api_.hangUp) return api_.missingError;
   return api_.hangUp(ToHrasconn(handle));
 }

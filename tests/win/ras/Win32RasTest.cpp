@@ -1,7 +1,8 @@
 // The RAS adapter against the stand-in rasapi32.dll beside this program: what
 // the library receives (entries, credentials, dials, in the ANSI code page of a
-// Chinese system), the asynchronous dial's notifications on the main thread,
-// failures, drops, hang-up, queries, and a missing library or function.
+// Chinese system), the asynchronous dial's notifications on the main thread
+// (also the error of a dial reported after its hang-up), failures, drops,
+// hang-up, queries, and a missing library or function.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -15,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "core/vpn/RasConnection.h"
 #include "platform/ports/EventLoop.h"
+#include "platform/win32/RasDialRelay.h"
 #include "platform/win32/Win32EventLoop.h"
 #include "platform/win32/Win32Ras.h"
 #include "rasapi32-standin/StandinControl.h"
@@ -378,18 +381,57 @@ TEST_F(Win32RasTest, DialThatCannotStartReportsNothing) {
   }
 }
 
-TEST_F(Win32RasTest, NotificationsAfterHangUpOrAfterTheAdapterAreDropped) {
-  // The stand-in goes on reporting after the hang-up, as a late RAS thread may.
-  WriteScript("connect_after_ms=600\nprogress=0,1,2,3,4,5\nnotify_after_hangup=1\n");
-  {
-    std::vector<DialEventSeen> seen;
-    const RasHandle handle = Dial("0526957045", seen);
-    ASSERT_TRUE(PumpUntil([&] { return !seen.empty(); }, 5000));
-    ASSERT_EQ(ras_->HangUp(handle), 0u);
-    const std::size_t seenAtHangUp = seen.size();
-    DelayWithMessages(loop_, 900);
-    EXPECT_EQ(seen.size(), seenAtHangUp);
-  }
+TEST_F(Win32RasTest, ErrorOfADialHungUpBeforeItDecidedStillArrives) {
+  // The dial is abandoned mid-way, as the 17-second deadline does; the stand-in
+  // goes on and reports the dial's failure after the hang-up, as RAS may.
+  WriteScript("connect_after_ms=700\nprogress=0,1,2,3,4,5\nfail_with=720\nnotify_after_hangup=1\n");
+  std::vector<DialEventSeen> seen;
+  const RasHandle handle = Dial("0526957045", seen);
+  ASSERT_TRUE(PumpUntil([&] { return !seen.empty(); }, 5000));
+  ASSERT_EQ(ras_->HangUp(handle), 0u);
+  const std::size_t seenAtHangUp = seen.size();
+
+  ASSERT_TRUE(PumpUntil([&] { return seen.back().event.error != 0; }, 5000))
+      << "the error reported after the hang-up reaches the notifier";
+  EXPECT_EQ(seen.size(), seenAtHangUp + 1) << "progress after the hang-up is not delivered";
+  const DialEventSeen& late = seen.back();
+  EXPECT_EQ(late.event.error, 720u);
+  EXPECT_EQ(late.handle, handle);
+  EXPECT_TRUE(late.onMainThread);
+  DelayWithMessages(loop_, 300);
+  EXPECT_EQ(seen.size(), seenAtHangUp + 1);
+}
+
+TEST_F(Win32RasTest, DialerShowsTheLateErrorOfADialItHungUp) {
+  // The dialer of the connection engine over this adapter: the deadline's
+  // hang-up leaves the state at "disconnected", and the error the abandoned
+  // dial reports afterwards replaces it, for the dial watcher to show.
+  WriteScript(
+      "connect_after_ms=700\nprogress=0,1,2,3,4,5\nfail_with=720\nnotify_after_hangup=1\n"
+      "hangup_after_ms=100\n");
+  ASSERT_EQ(ras_->SetEntryProperties(
+                u"0526957045",
+                EngineEntry(u"WAN Miniport (PPTP)", RasVpnStrategy::PptpFirst, false)),
+            0u);
+  ASSERT_EQ(ras_->SetEntryDialParams(u"0526957045", {u"player01", u"s3cret", u""}), 0u);
+  RasConnection connection(*ras_, loop_);
+  connection.EntryName = u"0526957045";
+  ASSERT_EQ(connection.GetDialParams(), 0u);
+  RasHandle handle = 0;
+  ASSERT_EQ(connection.ConnectEx(handle), 0u);
+  DelayWithMessages(loop_, 150);
+
+  EXPECT_EQ(connection.DisconnectEx(handle, 0, true, 3000), 0u);
+  EXPECT_EQ(connection.ConnectState(), kRasStateDisconnected);
+  ASSERT_TRUE(PumpUntil([&] { return connection.ConnectState() == 720; }, 5000))
+      << "state " << connection.ConnectState();
+  EXPECT_EQ(connection.GetMessText(), ras_->ErrorText(720));
+  EXPECT_EQ(connection.StatusStr(), ras_->ErrorText(720));
+}
+
+TEST_F(Win32RasTest, NotificationsAfterTheAdapterAreDropped) {
+  // The stand-in goes on reporting after the adapter is gone, as a late RAS thread may.
+  WriteScript("connect_after_ms=600\nprogress=0,1,2,3,4,5\nfail_with=720\n");
   {
     auto alive = std::make_shared<int>(0);
     RasHandle handle = 0;
@@ -409,6 +451,44 @@ TEST_F(Win32RasTest, NotificationsAfterHangUpOrAfterTheAdapterAreDropped) {
   std::vector<DialEventSeen> seen;
   Dial("0526957047", seen);
   EXPECT_TRUE(PumpUntil([&] { return Connected(seen); }, 5000));
+}
+
+TEST(RasDialRelayTest, HungUpDialsAwaitTheirErrorUntilTheLatestFewAreKept) {
+  Win32EventLoop loop;
+  auto relay = std::make_shared<RasDialRelay>(loop);
+  std::vector<std::pair<std::uint64_t, RasDialEvent>> delivered;
+  constexpr std::uint64_t kDials = RasDialRelay::kHungUpDialsKept + 3;
+  for (std::uint64_t i = 0; i < kDials; ++i) {
+    const std::uint64_t dial = relay->Add([&delivered, i](RasHandle, const RasDialEvent& event) {
+      delivered.emplace_back(i + 1, event);
+    });
+    relay->Bind(dial, static_cast<RasHandle>(0x100 + i));
+    relay->HungUp(static_cast<RasHandle>(0x100 + i));
+  }
+  const std::uint64_t live = relay->Add([&delivered](RasHandle, const RasDialEvent& event) {
+    delivered.emplace_back(0, event);
+  });
+  relay->Bind(live, 0x200);
+  EXPECT_EQ(relay->DialCount(), RasDialRelay::kHungUpDialsKept + 1)
+      << "the oldest hung-up dials are forgotten, the live one is kept";
+
+  EXPECT_TRUE(relay->Post(1, RasDialEvent{3, 720}));      // forgotten: dropped
+  EXPECT_TRUE(relay->Post(kDials, RasDialEvent{4, 0}));   // progress after a hang-up: dropped
+  EXPECT_TRUE(relay->Post(kDials, RasDialEvent{4, 691})); // error after a hang-up: delivered
+  EXPECT_TRUE(relay->Post(kDials, RasDialEvent{4, 692})); // after the last report: dropped
+  EXPECT_TRUE(relay->Post(live, RasDialEvent{5, 0}));
+  EXPECT_TRUE(relay->Post(live, RasDialEvent{kRasStateConnected, 0}));
+  DelayWithMessages(loop, 50);
+  using Seen = std::pair<std::uint64_t, RasDialEvent>;
+  EXPECT_EQ(delivered, (std::vector<Seen>{{kDials, RasDialEvent{4, 691}},
+                                          {0, RasDialEvent{5, 0}},
+                                          {0, RasDialEvent{kRasStateConnected, 0}}}));
+  EXPECT_EQ(relay->DialCount(), RasDialRelay::kHungUpDialsKept - 1)
+      << "a dial is forgotten at its last report";
+
+  relay->Close();
+  EXPECT_FALSE(relay->Post(2, RasDialEvent{3, 720}));
+  EXPECT_EQ(relay->DialCount(), 0u);
 }
 
 TEST(Win32RasMissingTest, MissingLibraryOrFunctionFailsEveryCallWithAnErrorNumber) {
