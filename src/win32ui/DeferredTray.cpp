@@ -4,8 +4,9 @@ namespace dezor::win32ui {
 
 void DeferredTray::Attach(TrayPort& target) {
   target_ = &target;
-  // The hint first, so the icon appears with it.
+  // The hint and picture first, so the icon appears with them.
   target_->SetHint(hint_);
+  target_->SetPicture(picture_);
   target_->SetEnabled(enabled_);
 }
 
@@ -17,6 +18,11 @@ void DeferredTray::SetEnabled(bool enabled) {
 void DeferredTray::SetHint(TextView hint) {
   hint_.assign(hint);
   if (target_) target_->SetHint(hint);
+}
+
+void DeferredTray::SetPicture(TrayPicture picture) {
+  picture_ = picture;
+  if (target_) target_->SetPicture(picture);
 }
 
 void DeferredTray::ShowBalloon(const TrayBalloon& balloon) {

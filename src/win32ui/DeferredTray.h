@@ -1,8 +1,8 @@
 #pragma once
 // The tray icon as the window models see it, before and after the main window
 // exists. The application builds the models' context before any window, so
-// the models get this port; it remembers whether the icon is on and its hint,
-// and forwards everything to the real icon once the main window has attached
+// the models get this port; it remembers whether the icon is on, its hint and
+// its picture, and forwards everything to the real icon once the main window has attached
 // it. Balloons while nothing is attached are dropped, as a disabled icon drops
 // them.
 #include "platform/ports/TrayPort.h"
@@ -16,22 +16,25 @@ class DeferredTray final : public TrayPort {
   DeferredTray& operator=(const DeferredTray&) = delete;
 
   // From now on calls go to `target`, which first takes over the remembered
-  // hint and state. `target` must stay alive until Detach().
+  // hint, picture and state. `target` must stay alive until Detach().
   void Attach(TrayPort& target);
   void Detach() { target_ = nullptr; }
 
   // TrayPort
   void SetEnabled(bool enabled) override;
   void SetHint(TextView hint) override;
+  void SetPicture(TrayPicture picture) override;
   void ShowBalloon(const TrayBalloon& balloon) override;
 
   bool Enabled() const { return enabled_; }
   const Text& Hint() const { return hint_; }
+  TrayPicture Picture() const { return picture_; }
 
  private:
   TrayPort* target_ = nullptr;
   bool enabled_ = false;
   Text hint_;
+  TrayPicture picture_ = TrayPicture::Disconnected;
 };
 
 }  // namespace dezor::win32ui

@@ -20,9 +20,11 @@ int IconMetric(int metric, UINT dpi) {
   return MulDiv(GetSystemMetrics(metric), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
 }
 
-HICON LoadAppIcon(HINSTANCE module, int size) {
-  return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(IDI_DEZOR), IMAGE_ICON, size, size, 0));
+HICON LoadIconResource(HINSTANCE module, int resourceId, int size) {
+  return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, 0));
 }
+
+HICON LoadAppIcon(HINSTANCE module, int size) { return LoadIconResource(module, IDI_DEZOR, size); }
 
 }  // namespace
 
@@ -51,6 +53,10 @@ bool PrepareDialogClasses(HINSTANCE module) {
 WindowIcons LoadWindowIcons(HINSTANCE module, UINT dpi) {
   return WindowIcons{LoadAppIcon(module, IconMetric(SM_CXICON, dpi)),
                      LoadAppIcon(module, IconMetric(SM_CXSMICON, dpi))};
+}
+
+HICON LoadSmallIcon(HINSTANCE module, UINT dpi, int resourceId) {
+  return LoadIconResource(module, resourceId, IconMetric(SM_CXSMICON, dpi));
 }
 
 void DestroyWindowIcons(WindowIcons& icons) {

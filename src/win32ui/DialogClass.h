@@ -17,5 +17,8 @@ struct WindowIcons {
 };
 WindowIcons LoadWindowIcons(HINSTANCE module, UINT dpi);
 void DestroyWindowIcons(WindowIcons& icons);
+// An icon resource at the small (title bar, tray) size for the DPI; it belongs
+// to the caller. Null when the module lacks it.
+HICON LoadSmallIcon(HINSTANCE module, UINT dpi, int resourceId);
 
 }  // namespace dezor::win32ui

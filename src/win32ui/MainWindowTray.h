@@ -1,7 +1,8 @@
 #pragma once
 // The main window's notification-area icon: the application icon at the
-// window's DPI in a Win32TrayIcon owned by the window, attached to the
-// models' tray port for as long as both exist.
+// window's DPI, and its connected variant while a connection is up, in a
+// Win32TrayIcon owned by the window, attached to the models' tray port for as
+// long as both exist.
 #include <windows.h>
 
 #include "platform/win32/Win32TrayIcon.h"
@@ -28,6 +29,7 @@ class MainWindowTray {
  private:
   DeferredTray& port_;
   WindowIcons pictures_;
+  HICON connected_;
   win32::Win32TrayIcon icon_;
 };
 

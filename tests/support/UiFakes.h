@@ -60,10 +60,12 @@ class RecordingTray final : public TrayPort {
     log_.push_back(on ? "tray on" : "tray off");
   }
   void SetHint(TextView text) override { hint = Text(text); }
+  void SetPicture(TrayPicture picture) override { pictures.push_back(picture); }
   void ShowBalloon(const TrayBalloon& balloon) override { balloons.push_back(balloon); }
 
   bool enabled = false;
   Text hint;
+  std::vector<TrayPicture> pictures;  // every picture asked for, in order
   std::vector<TrayBalloon> balloons;
 
  private:

@@ -380,6 +380,36 @@ TEST_F(ConnectionTest, ADropWithRedialOnRedialsEveryRedialSeconds) {
   EXPECT_EQ(ras_.Dials().size(), 3u);  // up at the tick: no more redials
 }
 
+TEST_F(ConnectionTest, TheTrayPictureShowsWhetherTheConnectionIsUp) {
+  using enum TrayPicture;
+  b_.session.RedialEnabled = u"2";
+  ras_.QueueScript({.failWithError = 691});
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(1000);
+  EXPECT_EQ(Phase(), ConnectionPhase::Idle);
+  EXPECT_TRUE(b_.tray.pictures.empty()) << "a failed dial leaves the disconnected picture";
+
+  ras_.QueueScript({.dropAfterMs = 5000});
+  ConnectAndWait();
+  EXPECT_EQ(b_.tray.pictures, (std::vector<TrayPicture>{Connected}));
+
+  b_.loop.AdvanceBy(20000);  // the drop watcher finds the drop and redials
+  EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
+  EXPECT_EQ(b_.tray.pictures, (std::vector<TrayPicture>{Connected, Disconnected}));
+  b_.loop.AdvanceBy(1000);  // the redial is up
+  EXPECT_EQ(b_.tray.pictures, (std::vector<TrayPicture>{Connected, Disconnected, Connected}));
+
+  main_.FormKeyPress(13);  // Enter while connected: a new connect sequence
+  EXPECT_EQ(b_.tray.pictures.back(), Disconnected);
+  b_.loop.AdvanceBy(1000);
+  EXPECT_EQ(b_.tray.pictures.back(), Connected);
+
+  main_.btn_disconnClick();
+  EXPECT_EQ(b_.tray.pictures,
+            (std::vector<TrayPicture>{Connected, Disconnected, Connected, Disconnected, Connected,
+                                      Disconnected}));
+}
+
 TEST_F(ConnectionTest, ADropWithRedialOffRepeatsItsNoticeUntilDisconnected) {
   ras_.QueueScript({.dropAfterMs = 5000});
   ConnectAndWait();

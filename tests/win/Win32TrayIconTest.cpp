@@ -30,7 +30,7 @@ class Win32TrayIconTest : public ::testing::Test {
 };
 
 TEST_F(Win32TrayIconTest, ShownIconTakesHintAndBalloonUntilDisabled) {
-  Win32TrayIcon tray(owner_, kCallbackMessage, nullptr);
+  Win32TrayIcon tray(owner_, kCallbackMessage, {});
   tray.SetHint(u"Dezor v2.1");  // kept until the icon is added
   tray.ShowBalloon({u"Dezor v2.1", u"ignored while disabled"});
   EXPECT_FALSE(tray.Shown());
@@ -50,7 +50,7 @@ TEST_F(Win32TrayIconTest, ShownIconTakesHintAndBalloonUntilDisabled) {
 }
 
 TEST_F(Win32TrayIconTest, NewTaskbarGetsTheIconBackOnlyWhenEnabled) {
-  Win32TrayIcon tray(owner_, kCallbackMessage, nullptr);
+  Win32TrayIcon tray(owner_, kCallbackMessage, {});
   tray.OnTaskbarCreated();
   EXPECT_FALSE(tray.Shown());
 
@@ -65,11 +65,41 @@ TEST_F(Win32TrayIconTest, NewTaskbarGetsTheIconBackOnlyWhenEnabled) {
 
 TEST_F(Win32TrayIconTest, DestroyingTheEnabledIconRemovesItFromTheShell) {
   {
-    Win32TrayIcon tray(owner_, kCallbackMessage, nullptr);
+    Win32TrayIcon tray(owner_, kCallbackMessage, {});
     tray.SetEnabled(true);
     ASSERT_TRUE(tray.Shown());
   }
   EXPECT_FALSE(ShellHoldsIcon());
+}
+
+TEST_F(Win32TrayIconTest, PictureFollowsTheConnectionAlsoWhileTheIconIsAway) {
+  const HICON disconnected = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  const HICON connected = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_INFORMATION));
+  ASSERT_NE(disconnected, connected);
+  Win32TrayIcon tray(owner_, kCallbackMessage, {disconnected, connected});
+  EXPECT_EQ(tray.CurrentIcon(), disconnected);  // the start picture
+
+  tray.SetPicture(TrayPicture::Connected);  // kept until the icon is added
+  EXPECT_EQ(tray.CurrentIcon(), connected);
+  tray.SetEnabled(true);
+  ASSERT_TRUE(tray.Shown());
+  tray.SetPicture(TrayPicture::Disconnected);
+  EXPECT_TRUE(tray.LastChangeAccepted());
+  EXPECT_EQ(tray.CurrentIcon(), disconnected);
+  tray.SetPicture(TrayPicture::Connected);
+  EXPECT_TRUE(tray.LastChangeAccepted());
+  EXPECT_EQ(tray.CurrentIcon(), connected);
+
+  // A new taskbar gets the current picture back.
+  ASSERT_TRUE(ShellHoldsIcon());
+  tray.OnTaskbarCreated();
+  EXPECT_TRUE(tray.Shown());
+  EXPECT_EQ(tray.CurrentIcon(), connected);
+
+  // Missing icons fall back to the system's application icon.
+  Win32TrayIcon plain(owner_, kCallbackMessage, {});
+  plain.SetPicture(TrayPicture::Connected);
+  EXPECT_EQ(plain.CurrentIcon(), disconnected);
 }
 
 TEST(Win32TrayIconClickTest, CallbackNotificationsBecomeClicks) {

@@ -8,13 +8,16 @@ ConnectionEngine::ConnectionEngine(ClientContext& context, MainWindowState& stat
                                    ConnectionTimers timers, ConnectionHooks hooks,
                                    ConnectionPorts ports)
     : log_(context.log),
+      trayPicture_(context.tray),
       connection_(ports.ras, context.loop),
       editor_(ports.ras),
       statistics_(ports.ras),
       scope_{context,     state,   timers,      std::move(hooks), ports.network,
              ports.clock, connection_, editor_, statistics_,      log_},
       disconnect_(scope_, [this] { connect_.btn_connClick(); }),
-      connect_(scope_, [this] { disconnect_.btn_disconnClick(); }) {}
+      connect_(scope_, [this] { disconnect_.btn_disconnClick(); }) {
+  log_.SetPhaseListener([this](ConnectionPhase phase) { trayPicture_.Follow(phase); });
+}
 
 void ConnectionEngine::HangUpAndRemoveEntry() {
   log_.Note("close", u"hang up and remove the entry");

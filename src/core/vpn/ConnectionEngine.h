@@ -2,12 +2,14 @@
 // The connection engine of the main window: it owns the three RAS components
 // and the handlers of the connect sequence, the dial and drop watchers, the
 // disconnect and the connection announcement, under their design names. The
-// main window model forwards its buttons, menus, Enter and timers here.
+// main window model forwards its buttons, menus, Enter and timers here. The
+// tray icon's picture follows the phase.
 #include <memory>
 
 #include "core/vpn/ConnectSequence.h"
 #include "core/vpn/ConnectionAnnouncer.h"
 #include "core/vpn/ConnectionScope.h"
+#include "core/vpn/ConnectionTrayPicture.h"
 #include "core/vpn/DialWatchers.h"
 #include "core/vpn/DisconnectSequence.h"
 #include "core/vpn/RasConnection.h"
@@ -57,6 +59,7 @@ class ConnectionEngine {
 
  private:
   ConnectionLog log_;
+  ConnectionTrayPicture trayPicture_;
   RasConnection connection_;
   RasEntryEditor editor_;
   RasStatistics statistics_;

@@ -19,6 +19,7 @@ void ConnectionLog::SetPhase(ConnectionPhase phase, std::string_view by) {
       .append(u")");
   phase_ = phase;
   log_.Write(LogLevel::Info, "connection", line);
+  if (listener_) listener_(phase);
 }
 
 void ConnectionLog::Enter(std::string_view handler) {

@@ -6,6 +6,10 @@
 
 namespace dezor {
 
+// The icon's two pictures: the connected one while a connection is up, the
+// disconnected one otherwise (and at start).
+enum class TrayPicture { Disconnected, Connected };
+
 class TrayPort {
  public:
   virtual ~TrayPort() = default;
@@ -13,6 +17,8 @@ class TrayPort {
   virtual void SetEnabled(bool enabled) = 0;
   // The tooltip of the icon.
   virtual void SetHint(TextView hint) = 0;
+  // The picture; kept while the icon is disabled and shown when it comes back.
+  virtual void SetPicture(TrayPicture picture) = 0;
   // An information balloon with a 10-second time-out; ignored while disabled.
   virtual void ShowBalloon(const TrayBalloon& balloon) = 0;
 };

@@ -27,11 +27,12 @@ TextView FitToBuffer(TextView text, std::size_t capacity) {
   return text.substr(0, length);
 }
 
-Win32TrayIcon::Win32TrayIcon(HWND owner, UINT callbackMessage, HICON icon)
-    : owner_(owner),
-      callbackMessage_(callbackMessage),
-      icon_(icon != nullptr ? icon
-                            : LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION))) {}
+Win32TrayIcon::Win32TrayIcon(HWND owner, UINT callbackMessage, Pictures pictures)
+    : owner_(owner), callbackMessage_(callbackMessage), pictures_(pictures) {
+  const HICON fallback = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  if (pictures_.disconnected == nullptr) pictures_.disconnected = fallback;
+  if (pictures_.connected == nullptr) pictures_.connected = fallback;
+}
 
 Win32TrayIcon::~Win32TrayIcon() { Remove(); }
 
@@ -50,6 +51,19 @@ void Win32TrayIcon::SetHint(TextView hint) {
   if (!shown_) return;  // the next Add() shows it
   NOTIFYICONDATAW data = Data(NIF_TIP);
   Notify(NIM_MODIFY, data);
+}
+
+void Win32TrayIcon::SetPicture(TrayPicture picture) {
+  if (picture == picture_) return;
+  picture_ = picture;
+  if (!shown_) return;  // the next Add() shows it
+  NOTIFYICONDATAW data = Data(NIF_ICON);
+  data.hIcon = CurrentIcon();
+  Notify(NIM_MODIFY, data);
+}
+
+HICON Win32TrayIcon::CurrentIcon() const {
+  return picture_ == TrayPicture::Connected ? pictures_.connected : pictures_.disconnected;
 }
 
 void Win32TrayIcon::ShowBalloon(const TrayBalloon& balloon) {
@@ -108,7 +122,7 @@ NOTIFYICONDATAW Win32TrayIcon::Data(UINT flags) const {
 void Win32TrayIcon::Add() {
   NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP);
   data.uCallbackMessage = callbackMessage_;
-  data.hIcon = icon_;
+  data.hIcon = CurrentIcon();
   CopyInto(data.szTip, hint_);
   shown_ = Notify(NIM_ADD, data);
   if (!shown_) return;

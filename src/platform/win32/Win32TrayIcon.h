@@ -25,9 +25,14 @@ class Win32TrayIcon final : public TrayPort {
   // The icon's id for the shell; the callback message carries it in wParam.
   static constexpr UINT kIconId = 1;
 
-  // `icon` is the picture shown (not owned, must outlive this object); with
-  // none, the system's application icon is shown.
-  Win32TrayIcon(HWND owner, UINT callbackMessage, HICON icon);
+  // The icons of the two pictures (not owned, must outlive this object); for
+  // one that is missing the system's application icon is shown.
+  struct Pictures {
+    HICON disconnected = nullptr;
+    HICON connected = nullptr;
+  };
+
+  Win32TrayIcon(HWND owner, UINT callbackMessage, Pictures pictures);
   ~Win32TrayIcon() override;  // removes the icon
   Win32TrayIcon(const Win32TrayIcon&) = delete;
   Win32TrayIcon& operator=(const Win32TrayIcon&) = delete;
@@ -35,6 +40,7 @@ class Win32TrayIcon final : public TrayPort {
   // TrayPort
   void SetEnabled(bool enabled) override;
   void SetHint(TextView hint) override;
+  void SetPicture(TrayPicture picture) override;
   void ShowBalloon(const TrayBalloon& balloon) override;
 
   // The message Explorer broadcasts to top-level windows when the taskbar has
@@ -51,6 +57,8 @@ class Win32TrayIcon final : public TrayPort {
   static TrayClick ClassifyNotification(UINT notification, bool selectNotifications);
 
   bool Enabled() const { return enabled_; }
+  // The icon of the current picture, which the shell shows while the icon is shown.
+  HICON CurrentIcon() const;
   // The shell holds the icon now.
   bool Shown() const { return shown_; }
   // Whether the shell accepted the last change (add, tip, balloon or removal).
@@ -64,7 +72,8 @@ class Win32TrayIcon final : public TrayPort {
 
   HWND owner_;
   UINT callbackMessage_;
-  HICON icon_;
+  Pictures pictures_;
+  TrayPicture picture_ = TrayPicture::Disconnected;
   Text hint_;
   bool enabled_ = false;
   bool shown_ = false;

@@ -7,8 +7,9 @@
 // window's design name as a prefix. Every control of a dialog has its own id,
 // static texts included: the layout code finds controls by id.
 
-// Application icon.
+// Application icon, and its connected variant for the tray.
 #define IDI_DEZOR 1
+#define IDI_DEZOR_CONNECTED 2
 
 // Dialog templates.
 #define IDD_MAIN 100
