@@ -23,10 +23,11 @@ constexpr char16_t kAliceDz24Credential[] =
     u"VjJ0a1IxWkdTalpoZWtaWFlUSm9SRnBGV25OV01WcEhZVWM1YW1KR1NubFdNakZIWVcxS1IyTkVRbUZXVjFJ"
     u"elZsUktTMWRXVmxWU2JHUm9ZVEZ3YjFkV1ZtdFNiVlpZVld0V1ZWVlI";
 
-class ConnectionTest : public ::testing::Test {
- protected:
-  ConnectionTest() {
-    Session& session = b_.session;
+// A main window on the simulated platform, logged in as abc, with one line
+// in one area selected in both boxes: the window every test here dials from.
+struct ConnectionBench {
+  explicit ConnectionBench(TextView scheme) {
+    Session& session = b.session;
     session.LoggedIn = 1;
     session.UserName = u"abc";
     session.UserPassword = u"pw-abc";
@@ -34,23 +35,35 @@ class ConnectionTest : public ::testing::Test {
     session.AccountInfoText = u"剩余30天";
     session.RedialEnabled = u"1";
     session.RedialSeconds = u"30";
-    UseLine(u"5");
+    UseLine(scheme);
   }
 
-  // One line in one area, selected in both boxes, with the scheme code given.
+  // The line with the scheme code given.
   void UseLine(TextView scheme) {
-    b_.session.LineCatalogue = ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) +
-                                              u",35%,1," + Text(scheme) + u"\r\n");
+    b.session.LineCatalogue = ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) +
+                                             u",35%,1," + Text(scheme) + u"\r\n");
     State().AreaTxt2 = ComboBox{{u"上海"}, 0};
     State().IPAddrTxt = ComboBox{{u"上海01"}, 0};
   }
+  MainWindowState& State() { return main.MutableState(); }
+  ConnectionPhase Phase() const { return main.Connection().Phase(); }
+  bool Enabled(std::string_view timer) { return b.loop.FindTimer(timer)->Enabled(); }
+
+  test::UiTestBench b;
+  test::MainWindowTestParts parts{b.loop};
+  MainWindowModel main{b.context, parts.Parts(), parts.Connection()};
+};
+
+class ConnectionTest : public ::testing::Test {
+ protected:
+  void UseLine(TextView scheme) { bench_.UseLine(scheme); }
   void AnswerIpcheck(TextView reply) {
     b_.http.AnswerUrl(kIpcheckUrl, ScriptedHttp::Body(Text(reply)));
   }
 
-  MainWindowState& State() { return main_.MutableState(); }
-  ConnectionPhase Phase() const { return main_.Connection().Phase(); }
-  bool Enabled(std::string_view timer) { return b_.loop.FindTimer(timer)->Enabled(); }
+  MainWindowState& State() { return bench_.State(); }
+  ConnectionPhase Phase() const { return bench_.Phase(); }
+  bool Enabled(std::string_view timer) { return bench_.Enabled(timer); }
   std::uint32_t Interval(std::string_view timer) { return b_.loop.FindTimer(timer)->Interval(); }
   // Connects and lets the dial come up (the dial watcher's first tick).
   void ConnectAndWait() {
@@ -71,11 +84,11 @@ class ConnectionTest : public ::testing::Test {
            s.linenametxt.enabled && s.addgame.enabled && s.btn_speed.enabled && s.vt1Enabled;
   }
 
-  test::UiTestBench b_;
-  test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection()};
-  sim::SimRas& ras_ = parts_.ras;
-  sim::RecordingNetworkChanges& network_ = parts_.network;
+  ConnectionBench bench_{u"5"};
+  test::UiTestBench& b_ = bench_.b;
+  MainWindowModel& main_ = bench_.main;
+  sim::SimRas& ras_ = bench_.parts.ras;
+  sim::RecordingNetworkChanges& network_ = bench_.parts.network;
 };
 
 TEST_F(ConnectionTest, SchemeFiveDialsTheAccountBehindItsPrefixAndComesUp) {
@@ -156,16 +169,10 @@ TEST_F(ConnectionTest, TheConnectionCheckRepliesDecideTheCredentials) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::UiTestBench b;
-    test::MainWindowTestParts parts{b.loop};
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
-    b.session.UserName = u"abc";
-    b.session.UserPassword = u"pw-abc";
-    b.session.ControlServerAddress = u"10.0.0.1:80";
-    b.session.LineCatalogue =
-        ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) + u",35%,1,2\r\n");
-    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
-    main.MutableState().IPAddrTxt = ComboBox{{u"上海01"}, 0};
+    ConnectionBench bench(u"2");
+    test::UiTestBench& b = bench.b;
+    test::MainWindowTestParts& parts = bench.parts;
+    MainWindowModel& main = bench.main;
     b.http.AnswerUrl(kIpcheckUrl, ScriptedHttp::Body(c.reply));
 
     main.btn_connClick();
@@ -239,14 +246,10 @@ TEST_F(ConnectionTest, ModeTwoPassesTheRasManGate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::UiTestBench b;
-    test::MainWindowTestParts parts{b.loop};
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
-    b.session.UserName = u"abc";
-    b.session.LineCatalogue =
-        ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) + u",35%,1,1\r\n");
-    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
-    main.MutableState().IPAddrTxt = ComboBox{{u"上海01"}, 0};
+    ConnectionBench bench(u"1");
+    test::UiTestBench& b = bench.b;
+    test::MainWindowTestParts& parts = bench.parts;
+    MainWindowModel& main = bench.main;
     main.MutableState().rb_pptp.checked = false;
     main.MutableState().rb_lp2p.checked = true;
     parts.network.prohibitIpSec = c.found;
@@ -308,14 +311,10 @@ TEST_F(ConnectionTest, DialErrorsAndTheDeadline) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::UiTestBench b;
-    test::MainWindowTestParts parts{b.loop};
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
-    b.session.UserName = u"abc";
-    b.session.LineCatalogue =
-        ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) + u",35%,1,1\r\n");
-    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
-    main.MutableState().IPAddrTxt = ComboBox{{u"上海01"}, 0};
+    ConnectionBench bench(u"1");
+    test::UiTestBench& b = bench.b;
+    test::MainWindowTestParts& parts = bench.parts;
+    MainWindowModel& main = bench.main;
     parts.ras.SetScript(c.script);
 
     main.btn_connClick();
@@ -535,13 +534,10 @@ TEST_F(ConnectionTest, AutomaticChangeIsArmedByTheConnectButtonOnly) {
                         {"IP changer", u"30", true, false, 30000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::UiTestBench b;
-    test::MainWindowTestParts parts{b.loop};
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
-    b.session.LineCatalogue =
-        ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) + u",35%,1,1\r\n");
-    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
-    main.MutableState().IPAddrTxt = ComboBox{{u"上海01"}, 0};
+    ConnectionBench bench(u"1");
+    test::UiTestBench& b = bench.b;
+    test::MainWindowTestParts& parts = bench.parts;
+    MainWindowModel& main = bench.main;
     b.session.AutoChangeEnabled = u"2";
     b.session.AutoChangeSeconds = c.seconds;
     if (c.viaChanger) {
