@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/settings/ConnectionOptionMirrors.h"
 #include "core/settings/ServiceProfileOverrides.h"
 
 namespace dezor::app {
@@ -89,6 +90,9 @@ int ClientApplication::Run() {
   }
   if (!created) return mainModel_.State().exitCode.value_or(1);
   speedTest_.Create(module_, mainWindow_.Handle());
+  // What the settings window's create step loads at start, as far as the
+  // connection reads it: the redial and the minimize and stop-local options.
+  ApplyConnectionOptionMirrors(settings_.LoadOptions(), session_);
 
   MSG message;
   while (!loop_.Terminating() && GetMessageW(&message, nullptr, 0, 0) > 0) {

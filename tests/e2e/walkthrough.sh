@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Drives the real dezor.exe under Wine against a running reference control
 # server: the login window, a refused and an accepted login, the main window,
-# the batch test, the speed-test window, the about box, the registration
-# dialog's refusals, a clean exit that wrote the machine key, then the same
-# client in English, the diagnostics log both runs wrote, and last an exit in
-# the middle of a batch test while a name lookup hangs. Every check is a step
-# and is photographed.
+# the batch test, the speed-test window, a connection on the simulated network
+# and its disconnect, the about box, the registration dialog's refusals, a
+# clean exit that wrote the machine key, then the same client in English with a
+# connection that drops and is redialled, the diagnostics log both runs wrote,
+# and last an exit in the middle of a batch test while a name lookup hangs.
+# Every check is a step and is photographed.
 #
 # Every action (settext, click, select, check, menu, answer, close) is checked:
 # a control name that src/win32ui/res/ControlIds.h does not define, or an action
@@ -234,6 +235,29 @@ log_has() {
     grep -qF -- "$part" "$file" || { echo "the log lacks \"$part\": $(cat "$file")"; return 1; }
   done
 }
+# Within `seconds`, the log holds the given texts on lines in that order.
+log_shows_in_order() {
+  local end=$((SECONDS + $1)) file
+  shift
+  while :; do
+    file=$(log_file)
+    [ -n "$file" ] && log_order_holds "$file" "$@" && return 0
+    [ "$SECONDS" -lt "$end" ] || break
+    sleep 0.5
+  done
+  echo "the log lacks, in this order: $*"
+  [ -n "$file" ] && cat "$file"
+  return 1
+}
+log_order_holds() {
+  local file=$1 from=1 part line
+  shift
+  for part in "$@"; do
+    line=$(tail -n "+$from" "$file" | grep -nF -m1 -- "$part" | cut -d: -f1)
+    [ -n "$line" ] || return 1
+    from=$((from + line))
+  done
+}
 # No given text appears anywhere in the log.
 log_lacks() {
   local file part
@@ -328,6 +352,9 @@ prepare_registry() {
   reg add "$SERVICE_KEY" /reg:32 /v bannerport /d "$PRIMARY_PORT" /f
   reg add "$SERVICE_KEY" /reg:32 /v accountformport /d "$PRIMARY_PORT" /f
   reg add "$SERVICE_KEY" /reg:32 /v simulatednetwork /t REG_DWORD /d 1 /f
+  reg delete "$SERVICE_KEY" /reg:32 /v simulateddropseconds /f
+  # Once connected, the window stays on screen rather than going to the tray.
+  reg add "$USER_KEY" /v taskmincheck /t REG_DWORD /d 0 /f
   local old_log
   old_log=$(log_file)
   [ -n "$old_log" ] && rm -f "$old_log" "${old_log%dezor.log}dezor.old.log"
@@ -387,6 +414,15 @@ chinese_session() {
   act "close the speed-test window" close "速度测试"
   step "speed-test window closes" drive gone "速度测试" 10000
 
+  # The simulated network connects a dial after about a second.
+  act "connect" click "$CN_WINDOW" btn_conn
+  step "the line connects" text_is "$CN_WINDOW" statuslabel "连接成功" 15000
+  step "connected: the line label names the line" text_has "$CN_WINDOW" linelabel "北京联通01"
+  shot 03e-connected
+  act "disconnect" click "$CN_WINDOW" btn_disconn
+  step "disconnected" text_is "$CN_WINDOW" statuslabel "连接已经断开"
+  shot 03f-disconnected
+
   act "open the about box" menu "$CN_WINDOW" N1
   step "about box" box_says "关于" "Dezor v2.1"
   shot 04-about
@@ -431,15 +467,42 @@ english_session() {
   step "English button caption" text_is "$EN_WINDOW" btn_conn "Connect"
   sleep 2
   shot 08-main-english
+
+  # A line whose credentials come from the server's connection check. The
+  # simulated connection drops 2 s after it is up; the drop watcher finds it
+  # at its first tick, 20 s after the connection came up, and redials.
+  step "the remembered area is listed in English" rows_have "$EN_WINDOW" vt1 "Beijing Unicom 01"
+  act "choose the first area" select "$EN_WINDOW" AreaTxt2 0
+  step "the first area is listed" rows_have "$EN_WINDOW" vt1 "Shanghai Telecom 01"
+  act "connect in English" click "$EN_WINDOW" btn_conn
+  step "the line connects in English" text_is "$EN_WINDOW" statuslabel "Connected" 15000
+  shot 08b-connected-english
   act "open the English about box" menu "$EN_WINDOW" N1
   step "English about box" box_says "About" "Dezor Network Game Client v2.1"
   act "confirm the English about box" answer "About" ok
+  step "the drop is found and the line redialled" log_shows_in_order 40 \
+    "connection: phase dialing -> connected (dialupstatus)" \
+    "connection: autodialstatus: connection dropped" \
+    "connection: phase connected -> idle (autodialstatus)" \
+    "connection: phase idle -> redialing (autodialstatus)" \
+    "connection: phase dialing -> connected (dialupstatus)"
+  step "the redialled line is connected" text_is "$EN_WINDOW" statuslabel "Connected" 15000
+  shot 08c-redialled-english
+  act "disconnect in English" click "$EN_WINDOW" btn_disconn
+  # The English status label of a user disconnect is spelt so by design.
+  step "disconnected in English" text_is "$EN_WINDOW" statuslabel "Disconected"
+  # The next session starts from the area this one leaves selected.
+  act "choose the second area again" select "$EN_WINDOW" AreaTxt2 1
+  step "the second area is listed again" rows_have "$EN_WINDOW" vt1 "Beijing Unicom 01"
+
   act "exit from the menu" menu "$EN_WINDOW" N7
   step "exit from the menu ends the process" process_ended
   step "the diagnostics log records both sessions" log_has "app: started (simulated network)" \
     "discovery: answered" "login: error" "login: accepted" "lists: line list: " \
-    "batch: test started" "batch: test paused" "app: ended with exit code 0"
-  step "the diagnostics log holds no password" log_lacks "demo123" "wrong" "Upassword" "viewstr"
+    "batch: test started" "batch: test paused" "connection: btn_disconnClick" \
+    "app: ended with exit code 0"
+  step "the diagnostics log holds no password" log_lacks "demo123" "wrong" "Upassword" "viewstr" \
+    "demoDz24" "vpn_demo"
 }
 
 # Exit while the batch test has probes in flight, one of them in a name lookup
@@ -502,7 +565,12 @@ prepare_registry
 [ -n "${WALKTHROUGH_PREPARE_ONLY:-}" ] && exit 0
 chinese_session
 stop_client
+# The English session shows a drop and its redial.
+reg add "$SERVICE_KEY" /reg:32 /v simulateddropseconds /t REG_DWORD /d 2 /f
+reg add "$USER_KEY" /v redialcheck /t REG_DWORD /d 1 /f
+reg add "$USER_KEY" /v redialtime /d 30 /f
 english_session
+reg delete "$SERVICE_KEY" /reg:32 /v simulateddropseconds /f
 stop_client
 exit_during_batch_test_session
 stop_client

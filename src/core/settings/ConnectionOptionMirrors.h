@@ -1,0 +1,14 @@
+#pragma once
+// The setting mirrors of the connection's own options, from what the settings
+// dialog's create step reads (the program loads them at start the same way):
+// automatic redial with its interval, minimizing to the tray once connected,
+// and blocking the local network while disconnected. A block of options that
+// could not be read whole leaves its mirrors as they were.
+#include "core/session/Session.h"
+#include "core/settings/SettingsValues.h"
+
+namespace dezor {
+
+void ApplyConnectionOptionMirrors(const OptionsRead& read, Session& session);
+
+}  // namespace dezor
