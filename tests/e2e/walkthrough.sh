@@ -218,9 +218,15 @@ row_stays() {
     sleep 0.2
   done
 }
+# A message box shows `part`. The box's window exists a moment before its
+# text does, so an empty text is read again for up to 10 s.
 box_says() {
-  local text
-  text=$(drive msgbox "$1") || { echo "$text"; return 1; }
+  local text end=$((SECONDS + 10))
+  while :; do
+    text=$(drive msgbox "$1") || { echo "$text"; return 1; }
+    [ -z "$text" ] && [ "$SECONDS" -lt "$end" ] || break
+    sleep 0.2
+  done
   [[ "$text" == *"$2"* ]] || { echo "box says \"$text\", not \"$2\""; return 1; }
 }
 # The client's diagnostics log in the prefix (%LOCALAPPDATA%\Dezor\dezor.log).
