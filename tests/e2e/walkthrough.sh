@@ -219,14 +219,18 @@ row_stays() {
   done
 }
 # A message box shows `part`. The box's window exists a moment before its
-# text does, so an empty text is read again for up to 10 s.
+# text does, and a busy client may not answer the driver at once, so a read
+# that failed or found no text is tried again for up to 10 s.
 box_says() {
-  local text end=$((SECONDS + 10))
+  local text read_ok end=$((SECONDS + 10))
   while :; do
-    text=$(drive msgbox "$1") || { echo "$text"; return 1; }
-    [ -z "$text" ] && [ "$SECONDS" -lt "$end" ] || break
+    read_ok=1
+    text=$(drive msgbox "$1") || read_ok=0
+    [ "$read_ok" -eq 1 ] && [ -n "$text" ] && break
+    [ "$SECONDS" -lt "$end" ] || break
     sleep 0.2
   done
+  [ "$read_ok" -eq 1 ] || { echo "the message box could not be read: $text"; return 1; }
   [[ "$text" == *"$2"* ]] || { echo "box says \"$text\", not \"$2\""; return 1; }
 }
 # The client's diagnostics log in the prefix (%LOCALAPPDATA%\Dezor\dezor.log).
