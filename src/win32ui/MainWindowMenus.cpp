@@ -21,6 +21,7 @@ constexpr CommandRoute kCommands[] = {
     {IDM_A1, &MainWindowModel::A1Click},   {IDM_N12, &MainWindowModel::N12Click},
     {IDM_N13, &MainWindowModel::N13Click}, {IDM_N1, &MainWindowModel::N1Click},
     {IDM_N14, &MainWindowModel::N14Click}, {IDM_N15, &MainWindowModel::N15Click},
+    {IDM_L2TPQ1, &MainWindowModel::L2TPQ1Click},
     {IDM_N9, &MainWindowModel::N9Click},   {IDM_N5, &MainWindowModel::N5Click},
     {IDM_N6, &MainWindowModel::N6Click},   {IDM_N16, &MainWindowModel::N16Click},
     {IDM_N8, &MainWindowModel::N8Click},   {IDM_N7, &MainWindowModel::N7Click},

@@ -5,6 +5,7 @@
 #include "core/protocol/AccountCheck.h"
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/VersionReminder.h"
+#include "core/ui/L2tpForceCommand.h"
 #include "core/ui/MainWindowCaptions.h"
 #include "core/ui/MainWindowClose.h"
 #include "core/ui/MainWindowSetup.h"
@@ -34,6 +35,7 @@ MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lin
                                  ConnectionPorts connectionPorts)
     : context_(context),
       lineParts_(lineParts),
+      network_(connectionPorts.network),
       timers_(context.loop, TimerHandlers()),
       batchTest_(BatchTestParts{context.session, context.localizer, context.loop,
                                 timers_["Timer1"], state_.vt1, lineParts.probes,
@@ -144,6 +146,7 @@ void MainWindowModel::N12Click() { OpenPage(context_.session.UserNoticeUrl); }
 void MainWindowModel::N13Click() { OpenPage(context_.session.NewsUrl); }
 void MainWindowModel::N1Click() { ShowAbout(); }
 void MainWindowModel::N14Click() { context_.services.RefreshLineList(); }
+void MainWindowModel::L2TPQ1Click() { RunL2tpForceCommand(context_, network_); }
 void MainWindowModel::N15Click() { context_.launcher.ShowSettingsDialog(); }
 void MainWindowModel::viewlogClick() {
   const Text path = context_.log.FilePath();

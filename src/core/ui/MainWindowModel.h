@@ -88,6 +88,7 @@ class MainWindowModel {
   void N13Click();  // news
   void N1Click();   // about
   void N14Click();  // refresh the line list
+  void L2TPQ1Click();  // hidden: the L2TP preparation on demand
   void N15Click();  // settings
   void viewlogClick();  // opens the diagnostics log file
   // --- Tray menu ---
@@ -146,6 +147,7 @@ class MainWindowModel {
 
   ClientContext& context_;
   MainWindowLineParts lineParts_;
+  NetworkChanges& network_;
   MainWindowState state_;
   MainWindowTimers timers_;
   LineSelection lines_{state_, context_};
