@@ -20,9 +20,14 @@ class DnsSwitch {
   DnsSwitch(Session& session, RoutePort& routes, NameServerStore& servers,
             std::function<Text()> tunnelClientAddress);
 
-  // Once per process, by the main window's set-up step: finds the local
-  // adapter and reads its own servers; sets DnsSwitchState to "1".
+  // By the main window's set-up step: finds the local adapter and reads its
+  // own servers, and sets DnsSwitchState to "1". Only the first call of a run
+  // does anything.
   void getlocaldns();
+  // Both write "NameServer" (empty for the sentinel "aa") and set
+  // DnsSwitchState to "2"; an empty list does nothing. setlocaldns writes
+  // nothing while no local adapter is known; setvpndns writes to the adapter
+  // whose first address is the tunnel's client address.
   void setlocaldns(TextView dnsipgroup);
   void setvpndns(TextView dnsipgroup);
 
@@ -39,6 +44,7 @@ class DnsSwitch {
   RoutePort& routes_;
   NameServerStore& servers_;
   std::function<Text()> tunnelClientAddress_;
+  bool localRead_ = false;
 };
 
 }  // namespace dezor

@@ -37,7 +37,9 @@ void FillAreasAndLines(MainWindowState& state, ClientContext& context) {
   state.linelabel.text = CurrentLineLabel(context.localizer, state.IPAddrTxt.SelectedText());
 
   services.getlocaldns();
-  session.DnsSwitchState = Text(kDnsAsFound);
+  // Only before anything was switched: a later showing while the servers are
+  // switched must not lose their restore.
+  if (session.DnsSwitchState.empty()) session.DnsSwitchState = Text(kDnsAsFound);
 
   const DnsChoiceRead dns = context.settings.LoadDnsChoice();
   if (dns.choice) session.DnsChoice = *dns.choice;
