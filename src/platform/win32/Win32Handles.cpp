@@ -20,4 +20,8 @@ void LocalMemoryTraits::Close(Handle handle) noexcept { LocalFree(handle); }
 
 void MenuHandleTraits::Close(Handle handle) noexcept { DestroyMenu(handle); }
 
+void ServiceHandleTraits::Close(Handle handle) noexcept { CloseServiceHandle(handle); }
+
+void LibraryHandleTraits::Close(Handle handle) noexcept { FreeLibrary(handle); }
+
 }  // namespace dezor::win32

@@ -58,4 +58,20 @@ struct MenuHandleTraits {
 };
 using UniqueMenu = UniqueHandle<MenuHandleTraits>;
 
+// A connection to the service control manager or an open service: CloseServiceHandle.
+struct ServiceHandleTraits {
+  using Handle = SC_HANDLE;
+  static Handle Invalid() noexcept { return nullptr; }
+  static void Close(Handle handle) noexcept;
+};
+using UniqueServiceHandle = UniqueHandle<ServiceHandleTraits>;
+
+// A library loaded at run time (LoadLibraryW): FreeLibrary.
+struct LibraryHandleTraits {
+  using Handle = HMODULE;
+  static Handle Invalid() noexcept { return nullptr; }
+  static void Close(Handle handle) noexcept;
+};
+using UniqueLibrary = UniqueHandle<LibraryHandleTraits>;
+
 }  // namespace dezor::win32
