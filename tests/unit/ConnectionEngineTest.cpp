@@ -615,5 +615,29 @@ TEST_F(ConnectionTest, EnterWhileConnectedRedialsTheSelectedLine) {
   EXPECT_EQ(Phase(), ConnectionPhase::Connected);
 }
 
+TEST_F(ConnectionTest, ALateErrorOfAnAbandonedDialDoesNotFailTheNextDial) {
+  // The first dial never decides and reports 691 half a second after its
+  // hang-up; Enter abandons it for a new dial that reports its first state
+  // at once and connects 3 s later.
+  ras_.QueueScript({.neverDecides = true, .errorAfterHangUp = 691, .errorAfterHangUpMs = 500});
+  ras_.QueueScript({.progressStates = {0}, .connectAfterMs = 3000});
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(300);
+  const RasHandle abandoned = b_.session.RasConnectionHandle;
+  main_.FormKeyPress(13);
+  ASSERT_EQ(ras_.Dials().size(), 2u);
+  EXPECT_EQ(ras_.HangUps(), std::vector<RasHandle>{abandoned});
+  EXPECT_NE(b_.session.RasConnectionHandle, abandoned);
+
+  // The late 691 arrives while the new dial negotiates, before the dial
+  // watcher's next tick.
+  b_.loop.AdvanceBy(1500);
+  EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
+  EXPECT_EQ(ras_.HangUps(), std::vector<RasHandle>{abandoned});
+  b_.loop.AdvanceBy(3000);
+  EXPECT_EQ(Phase(), ConnectionPhase::Connected);
+  EXPECT_EQ(State().statuslabel.text, u"连接成功");
+}
+
 }  // namespace
 }  // namespace dezor

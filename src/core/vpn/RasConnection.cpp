@@ -11,6 +11,11 @@ struct RasConnection::DialState {
   std::uint32_t connectState = 0;
   Text statusStr;
   Text clientIp;
+  // The handle of the last dial started. A dial that a newer one replaced may
+  // still report its failure after its hang-up; that report must not land on
+  // the newer dial. A dial hung up with no newer one started (a disconnect or
+  // the deadline) keeps reporting, so its late error still shows.
+  RasHandle latestDial = 0;
 };
 
 namespace {
@@ -58,7 +63,7 @@ std::uint32_t RasConnection::ConnectEx(RasHandle& handle) {
       EntryName, dialParams_, started,
       [weakState, ras](RasHandle dialHandle, const RasDialEvent& event) {
         const std::shared_ptr<DialState> state = weakState.lock();
-        if (!state) return;
+        if (!state || dialHandle != state->latestDial) return;
         if (event.error != 0) {
           state->connectState = event.error;
           state->statusStr = ras->ErrorText(event.error);
@@ -72,6 +77,7 @@ std::uint32_t RasConnection::ConnectEx(RasHandle& handle) {
           if (ras->GetClientIp(dialHandle, clientIp) == 0) state->clientIp = std::move(clientIp);
         }
       });
+  state_->latestDial = result == 0 ? started : 0;
   if (result == 0) handle = started;
   return Fail(result);
 }

@@ -49,7 +49,8 @@ class RasConnection {
   // Starts an asynchronous dial of `EntryName` with the credentials read by
   // GetDialParams; on 0, `handle` names the dial. From then on each state the
   // system reports is stored in ConnectState (with its text in StatusStr),
-  // and the error number when the dial fails.
+  // and the error number when the dial fails, until the next ConnectEx: what
+  // an earlier dial reports after that is dropped.
   std::uint32_t ConnectEx(RasHandle& handle);
   // The text of ConnectState: "Connected/Online" for 8192, the state's name
   // for the other states, the system's error text for error numbers.
