@@ -4,6 +4,7 @@
 
 #include "core/settings/ConnectionOptionMirrors.h"
 #include "core/settings/ServiceProfileOverrides.h"
+#include "core/vpn/TunnelClientAddress.h"
 
 namespace dezor::app {
 
@@ -69,18 +70,50 @@ void ClientApplication::OnFailure(std::string_view where, const std::exception_p
   }
 }
 
-ConnectionPorts ClientApplication::ConnectionPortsFor() {
-  if (SimulatedNetworkRequested(registry_, keys_)) {
-    simulatedMachine_ =
-        std::make_unique<sim::SimulatedMachine>(loop_, SimulatedDropSeconds(registry_, keys_));
-    return {simulatedMachine_->Ras(), simulatedMachine_->Network(), clock_};
-  }
-  return {windowsRas_, recordedNetwork_, clock_};
+std::unique_ptr<sim::SimulatedMachine> ClientApplication::SimulatedMachineIfRequested() {
+  if (!SimulatedNetworkRequested(registry_, keys_)) return nullptr;
+  return std::make_unique<sim::SimulatedMachine>(loop_, SimulatedDropSeconds(registry_, keys_));
+}
+
+RasPort& ClientApplication::Ras() {
+  if (simulatedMachine_) return simulatedMachine_->Ras();
+  return windowsRas_;
+}
+
+MachineNetworkPorts ClientApplication::NetworkPortsFor() {
+  sim::SimulatedMachine* machine = simulatedMachine_.get();
+  return MachineNetworkPorts{
+      .routes = machine ? machine->Routes() : static_cast<RoutePort&>(windowsRoutes_),
+      .registry = machine ? machine->Registry() : static_cast<RegistryPort&>(registry_),
+      .services = machine ? machine->Services() : static_cast<ServiceControlPort&>(windowsServices_),
+      .systemFacts = systemFacts_,
+      .loop = loop_,
+      .log = log_,
+      .journalKey = keys_.journal,
+      .tunnelClientAddress = [this] { return TunnelClientAddress(Ras(), session_); },
+  };
+}
+
+ConnectionPorts ClientApplication::ConnectionPortsFor() { return {Ras(), network_, clock_}; }
+
+void ClientApplication::LogSimulatedRoutes(std::string_view when) {
+  if (!simulatedMachine_) return;
+  const std::vector<std::string> lines = simulatedMachine_->RouteLines();
+  log_.Write(LogLevel::Info, "simnet",
+             Utf8ToText("route table " + std::string(when) + ": " + std::to_string(lines.size()) +
+                        " routes"));
+  for (const std::string& line : lines) log_.Write(LogLevel::Info, "simnet", Utf8ToText("  " + line));
 }
 
 int ClientApplication::Run() {
   log_.Write(LogLevel::Info, "app",
              context_.simulatedNetwork ? u"started (simulated network)" : u"started");
+  // Before anything else touches the network: what a run that crashed or was
+  // killed left changed is put back.
+  network_.UndoLeftovers();
+  LogSimulatedRoutes("at start");
+  network_.SetAfterComposite(
+      [this](std::string_view composite) { LogSimulatedRoutes("after " + std::string(composite)); });
   bool created = false;
   try {
     created = mainWindow_.Create(module_);

@@ -13,6 +13,7 @@
 #include "core/diagnostics/LoggedPinger.h"
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
+#include "core/netconfig/JournaledNetwork.h"
 #include "core/latency/ThreadProbePool.h"
 #include "core/latency/ThreadProducerPacer.h"
 #include "core/protocol/ServiceProfile.h"
@@ -23,6 +24,7 @@
 #include "core/ui/HandlerFailures.h"
 #include "core/ui/MainWindowLineServices.h"
 #include "core/ui/MainWindowModel.h"
+#include "core/ui/MainWindowNetworkServices.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SpeedTestMainWindowHost.h"
 #include "platform/win32/Win32Clipboard.h"
@@ -38,6 +40,8 @@
 #include "platform/win32/Win32Prompt.h"
 #include "platform/win32/Win32Ras.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Routes.h"
+#include "platform/win32/Win32ServiceControl.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32SystemFacts.h"
 #include "platform/win32/WinHttpClient.h"
@@ -94,10 +98,29 @@ class ClientApplication {
   SettingsKeys keys_;
   ServiceProfile profile_;
   SettingsStore settings_{registry_, protection_, keys_};
-  // The line lists are the main window's own; connection, routes and DNS are
-  // not wired in yet.
-  NoMainWindowServices otherServices_;
-  MainWindowLineServices services_{otherServices_};
+
+  // The connection's machine: in the simulated network mode a simulated one
+  // (dials connect after a moment; "simulateddropseconds" drops them; its
+  // routing table and registry are its own); otherwise Windows.
+  std::unique_ptr<sim::SimulatedMachine> SimulatedMachineIfRequested();
+  MachineNetworkPorts NetworkPortsFor();
+  ConnectionPorts ConnectionPortsFor();
+  RasPort& Ras();
+  // Writes the simulated machine's routing table to the log.
+  void LogSimulatedRoutes(std::string_view when);
+  win32::Win32LocalClock clock_;
+  std::unique_ptr<sim::SimulatedMachine> simulatedMachine_ = SimulatedMachineIfRequested();
+  win32::Win32Ras windowsRas_{loop_};
+  win32::Win32Routes windowsRoutes_;
+  win32::Win32ServiceControl windowsServices_;
+  // Every route and DNS change, journaled; undone at start when a previous
+  // run could not.
+  JournaledNetwork network_{session_, NetworkPortsFor()};
+
+  // The line lists are the main window's own; the DNS reading at set-up is
+  // the network side's.
+  MainWindowNetworkServices networkServices_{network_};
+  MainWindowLineServices services_{networkServices_};
   Win32WindowLauncher launcher_;
   ClientContext context_;
 
@@ -108,15 +131,6 @@ class ClientApplication {
   LoggedPinger loggedBatchPinger_{batchPinger_, log_};
   ThreadProbePool batchProbes_{loggedBatchPinger_};
   ThreadProducerPacer batchPacer_{loop_};
-
-  // The connection's machine: in the simulated network mode a simulated one
-  // (dials connect after a moment; "simulateddropseconds" drops them);
-  // otherwise Windows RAS, with the route and DNS changes recorded only.
-  ConnectionPorts ConnectionPortsFor();
-  win32::Win32LocalClock clock_;
-  std::unique_ptr<sim::SimulatedMachine> simulatedMachine_;
-  win32::Win32Ras windowsRas_{loop_};
-  sim::RecordingNetworkChanges recordedNetwork_{loop_};
 
   MainWindowModel mainModel_;
   win32ui::MainWindow mainWindow_;

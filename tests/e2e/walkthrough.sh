@@ -179,6 +179,30 @@ rows_have() {
   echo "rows lack \"$3\": $ROWS"
   return 1
 }
+# Chooses an area right after the main window shows and waits for its rows.
+# The window's set-up lists the remembered area once the window shows; a
+# choice it overtook is made again (at most three times in all).
+choose_area() {
+  local window=$1 index=$2 row=$3 attempt output
+  control_id AreaTxt2
+  for attempt in 1 2 3; do
+    output=$(drive select "$window" "$CONTROL_ID" "$index") || { echo "$output"; return 1; }
+    local end=$((SECONDS + 5))
+    control_id vt1
+    while :; do
+      read_rows "$window" "$CONTROL_ID" || return 1
+      if [[ "$ROWS" == *"$row"* ]]; then
+        [ "$attempt" -eq 1 ] || echo "chosen $attempt times: the set-up listed the remembered area over the choice"
+        return 0
+      fi
+      [ "$SECONDS" -lt "$end" ] || break
+      sleep 0.2
+    done
+    control_id AreaTxt2
+  done
+  echo "rows lack \"$row\" after three choices: $ROWS"
+  return 1
+}
 rows_lack() {
   control_id "$2"
   read_rows "$1" "$CONTROL_ID" || return 1
@@ -398,8 +422,7 @@ chinese_session() {
   step "line label names the line" text_has "$CN_WINDOW" linelabel "当前节点：上海电信01"
 
   # The overseas area has loopback lines and a host name that never resolves.
-  act "choose the overseas area" select "$CN_WINDOW" AreaTxt2 2
-  step "an area change lists that area" rows_have "$CN_WINDOW" vt1 "香港01 | NA | 55% | 支持"
+  step "an area change lists that area" choose_area "$CN_WINDOW" 2 "香港01 | NA | 55% | 支持"
   step "the line box follows the area" text_is "$CN_WINDOW" IPAddrTxt "香港01"
   act "start the batch test" click "$CN_WINDOW" btn_speed
   step "batch test starts" text_is "$CN_WINDOW" btn_speed "暂停测速"
@@ -534,8 +557,7 @@ exit_during_batch_test_session() {
   # The lists load after the window shows; a choice made before they arrive
   # would be replaced by the remembered area.
   step "the remembered area is listed" rows_have "$EN_WINDOW" vt1 "Beijing Unicom 01"
-  act "choose the overseas area" select "$EN_WINDOW" AreaTxt2 2
-  step "the overseas lines are listed" rows_have "$EN_WINDOW" vt1 "Singapore 01 | NA |"
+  step "the overseas lines are listed" choose_area "$EN_WINDOW" 2 "Singapore 01 | NA |"
   act "start the batch test" click "$EN_WINDOW" btn_speed
   step "batch test measures the loopback lines" rows_become "$EN_WINDOW" '^Hong Kong 01 \| [0-9]+ \|'
   # Without the silent server this line is marked at once (see above).

@@ -520,6 +520,24 @@ TEST_F(ConnectionTest, ClosingWhileConnectedHangsUpInTheCloseStep) {
   EXPECT_EQ(network_.Calls().back(), "RestoreNetworkOnExit");
 }
 
+TEST_F(ConnectionTest, NoWatcherRunsWhileTheCloseStepWaitsForTheHangUp) {
+  // Redial on. The connection is replaced by a dial that negotiates for good
+  // and whose hang-up takes 3 s, in which the drop watcher falls due.
+  b_.session.RedialEnabled = u"2";
+  ras_.QueueScript({});
+  ras_.QueueScript({.neverDecides = true, .hangUpMs = 3000});
+  ConnectAndWait();  // the drop watcher first falls due 20 s from now
+  b_.loop.AdvanceBy(10000);
+  main_.FormKeyPress(13);
+  b_.loop.AdvanceBy(9500);
+  ASSERT_EQ(Phase(), ConnectionPhase::Dialing);
+  main_.Close();
+  EXPECT_EQ(State().exitCode, 0);
+  EXPECT_EQ(ras_.Dials().size(), 2u);  // no redial after the network was restored
+  EXPECT_EQ(network_.Calls().back(), "RestoreNetworkOnExit");
+  EXPECT_EQ(network_.CountOf("PrepareRoutesBeforeDial"), 2u);
+}
+
 TEST_F(ConnectionTest, AutomaticChangeIsArmedByTheConnectButtonOnly) {
   struct Case {
     const char* name;

@@ -169,6 +169,9 @@ TEST(NetworkJournalTest, UndoingAChangeTakesItOutOfTheJournal) {
   rebuilt.metric1 = 1;
   rebuilt.protocol = 3;
   run.routes.CreateForwardEntry(rebuilt);
+  // It comes back as the machine had it.
+  EXPECT_NE(std::find(m.table.rows.begin(), m.table.rows.end(), ownDefault), m.table.rows.end());
+  EXPECT_EQ(std::find(m.table.rows.begin(), m.table.rows.end(), rebuilt), m.table.rows.end());
   run.dns.WriteNameServer(u"{LAN}", u"192.168.1.1");
   EXPECT_TRUE(m.Stored().Empty());
   EXPECT_TRUE(run.journal.Entries().Empty());

@@ -13,18 +13,25 @@ std::uint32_t JournaledRoutes::DeleteForwardEntry(const Ipv4ForwardRow& row) {
 std::vector<std::uint32_t> JournaledRoutes::CreateForwardEntries(std::span<const Ipv4ForwardRow> rows) {
   JournalEntries& entries = journal_.Entries();
   // A row that puts back a route the client deleted needs no record before:
-  // until it is back, the journal still says to put it back.
+  // until it is back, the journal still says to put it back. The route comes
+  // back as the machine had it (metric, type, protocol and all), not as the
+  // row made up for it: a default route restored with another metric would
+  // change which adapter the machine prefers.
+  std::vector<Ipv4ForwardRow> toCreate(rows.begin(), rows.end());
   std::vector<bool> recorded(rows.size(), false);
   bool changed = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const RouteIdentity id = IdentityOf(rows[i]);
-    if (entries.FindDeleted(id)) continue;
+    if (const Ipv4ForwardRow* deleted = entries.FindDeleted(id)) {
+      toCreate[i] = *deleted;
+      continue;
+    }
     recorded[i] = entries.addedRoutes.insert(id).second;
     changed |= recorded[i];
   }
   if (changed) journal_.Save();
 
-  std::vector<std::uint32_t> results = routes_.CreateForwardEntries(rows);
+  std::vector<std::uint32_t> results = routes_.CreateForwardEntries(toCreate);
 
   changed = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {

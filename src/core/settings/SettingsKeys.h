@@ -13,6 +13,10 @@ struct SettingsKeys {
   // 32-bit view, where the 32-bit client has always kept it, so that 32- and
   // 64-bit builds share it.
   RegistryKey machine{RegistryRoot::LocalMachine, u"SOFTWARE\\zivezororirovo", RegistryView::Wow32};
+  // Machine-wide: the record of the route and DNS changes not yet undone
+  // (NetworkJournal), beside the selection.
+  RegistryKey journal{RegistryRoot::LocalMachine, u"SOFTWARE\\zivezororirovo\\netjournal",
+                      RegistryView::Wow32};
 };
 
 namespace setting {

@@ -25,6 +25,7 @@ void RunMainWindowClose(MainWindowState& state, ClientContext& context,
   if (session.LoggedIn == 1) context.settings.SaveMainSelection(SelectionOf(state));
   services.ReleaseHotKey();
   session.BatchTestRunning = 0;
+  connection.StopWatchers();
   connection.RestoreNetworkOnExit();
   connection.HangUpAndRemoveEntry();
   context.tray.SetEnabled(false);

@@ -56,8 +56,13 @@ bool ConnectSequence::Run(std::string_view handler) {
   scope_.log.Note(handler, u"connect " + lineName);
   scope_.log.SetPhase(ConnectionPhase::Preparing, handler);
   LockConnectControls(state);
+  const bool replacesConnection = session.VpnConnected == 1;
   session.VpnConnected = 0;
   HangUpAndRemoveEntry(session, scope_.connection);
+  // A connection that was up took its tunnel, and the game routes on it, with
+  // it: its network is undone as on any disconnect, so that the new
+  // connection gets its own game routes and DNS switch.
+  if (replacesConnection) scope_.network.RestoreNetworkOnDisconnect();
 
   const Text area = state.AreaTxt2.SelectedText();
   const Text value = LineValue(session.LineCatalogue.get(), area, lineName);

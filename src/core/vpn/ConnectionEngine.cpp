@@ -19,6 +19,15 @@ ConnectionEngine::ConnectionEngine(ClientContext& context, MainWindowState& stat
   log_.SetPhaseListener([this](ConnectionPhase phase) { trayPicture_.Follow(phase); });
 }
 
+void ConnectionEngine::StopWatchers() {
+  const ConnectionTimers& timers = scope_.timers;
+  for (Timer* timer : {&timers.Timer2, &timers.dialupcheck, &timers.dialupstatus, &timers.rast12,
+                       &timers.statuscheck, &timers.autodialstatus, &timers.datecheck,
+                       &timers.autochangeline}) {
+    timer->SetEnabled(false);
+  }
+}
+
 void ConnectionEngine::HangUpAndRemoveEntry() {
   log_.Note("close", u"hang up and remove the entry");
   dezor::HangUpAndRemoveEntry(scope_.context.session, connection_);

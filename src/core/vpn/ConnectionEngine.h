@@ -50,7 +50,10 @@ class ConnectionEngine {
   void autodialstatusTimer() { disconnect_.autodialstatusTimer(); }
   void Timer2Timer() { announcer_.Timer2Timer(); }
 
-  // The close step's parts.
+  // The close step's parts. StopWatchers comes first: the hang-up's wait
+  // processes events, and a watcher that ran in it would redial, or apply
+  // routes, after the network was restored.
+  void StopWatchers();
   void HangUpAndRemoveEntry();
   void RestoreNetworkOnExit();
 

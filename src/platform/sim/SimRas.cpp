@@ -167,7 +167,9 @@ bool SimRas::Listed(const Connection& connection) const {
 
 std::uint32_t SimRas::Dial(TextView entryName, const RasDialCredentials& credentials,
                            RasHandle& handle, RasDialNotifier notify) {
-  if (phonebook_.find(entryName) == phonebook_.end()) return kEntryNotFound;
+  const auto entry = phonebook_.find(entryName);
+  if (entry == phonebook_.end()) return kEntryNotFound;
+  const bool remoteDefaultGateway = entry->second.properties.remoteDefaultGateway;
   SimRasDialScript script = script_;
   if (!queued_.empty()) {
     script = std::move(queued_.front());
@@ -183,7 +185,8 @@ std::uint32_t SimRas::Dial(TextView entryName, const RasDialCredentials& credent
   connection->notify = std::move(notify);
   const Connection& dial = *connection;
   connections_.push_back(std::move(connection));
-  dials_.push_back(DialRecord{dial.handle, dial.entryName, credentials, dial.startedAt});
+  dials_.push_back(
+      DialRecord{dial.handle, dial.entryName, credentials, dial.startedAt, remoteDefaultGateway});
 
   const SimRasDialScript& s = dial.script;
   std::uint32_t reached = 0;

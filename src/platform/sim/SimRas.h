@@ -75,6 +75,8 @@ class SimRas final : public RasPort {
     Text entryName;
     RasDialCredentials credentials;
     std::uint64_t startedAt = 0;  // virtual time
+    // Whether the entry sent everything through the tunnel when it was dialled.
+    bool remoteDefaultGateway = true;
   };
 
   // `loop` must outlive the simulation.

@@ -1,16 +1,24 @@
 #pragma once
 // The simulated machine the real program dials, routes and prepares L2TP on
-// in the simulated network mode: a simulated RAS on a virtual clock that a
-// timer of the program's event loop keeps in step with the real time, and the
-// network changes recorded on the program's loop. Dials connect after a
-// moment; with `dropAfterSeconds` not 0 every connection drops that long after
-// it came up.
+// in the simulated network mode: a home computer with one Ethernet adapter
+// behind a router (192.168.1.1), its DNS servers from DHCP, the dial-up
+// services running and RasMan's parameters key present; a simulated RAS on a
+// virtual clock that a timer of the program's event loop keeps in step with
+// the real time, and a routing table whose tunnel follows the connections
+// RAS has up. Dials connect after a moment; with `dropAfterSeconds` not 0
+// every connection drops that long after it came up.
+//
+// The machine lives as long as the program: its registry (which also holds
+// the network journal in this mode) starts afresh at every run.
 #include <cstdint>
 #include <memory>
 
 #include "platform/ports/EventLoop.h"
-#include "platform/sim/RecordingNetworkChanges.h"
+#include "platform/sim/SimDialUpRoutes.h"
 #include "platform/sim/SimRas.h"
+#include "platform/sim/SimRegistry.h"
+#include "platform/sim/SimRouteMachine.h"
+#include "platform/sim/SimServices.h"
 #include "platform/sim/VirtualEventLoop.h"
 
 namespace dezor::sim {
@@ -24,8 +32,14 @@ class SimulatedMachine {
   SimulatedMachine(const SimulatedMachine&) = delete;
   SimulatedMachine& operator=(const SimulatedMachine&) = delete;
 
-  RasPort& Ras() { return ras_; }
-  NetworkChanges& Network() { return network_; }
+  SimRas& Ras() { return ras_; }
+  // The routing table as the client sees it (the tunnel kept in step).
+  RoutePort& Routes() { return routes_; }
+  // The machine's own registry: adapters' DNS values, RasMan's parameters.
+  SimRegistry& Registry() { return registry_; }
+  SimServices& Services() { return services_; }
+  // The routing table, one line per route, as of now.
+  std::vector<std::string> RouteLines();
 
  private:
   void CatchUp();
@@ -34,7 +48,10 @@ class SimulatedMachine {
   const std::uint32_t startTick_;
   VirtualEventLoop clock_;
   SimRas ras_{clock_};
-  RecordingNetworkChanges network_;
+  SimRouteMachine machine_ = SimRouteMachine::HomeComputer();
+  SimDialUpRoutes routes_{machine_, ras_};
+  SimRegistry registry_;
+  SimServices services_;
   std::unique_ptr<Timer> step_;
 };
 

@@ -181,6 +181,11 @@ bool VirtualEventLoop::Terminating() const { return terminating_ || halted_; }
 
 void VirtualEventLoop::Terminate() { terminating_ = true; }
 
+void VirtualEventLoop::Restart() {
+  tasks_.clear();
+  terminating_ = false;
+}
+
 std::vector<TimerSnapshot> VirtualEventLoop::Timers() const {
   std::vector<TimerSnapshot> snapshots;
   for (const VirtualTimer* timer : timers_) {

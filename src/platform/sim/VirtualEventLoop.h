@@ -62,6 +62,9 @@ class VirtualEventLoop final : public EventLoop {
   void PostToMainThread(Task task) override;
   bool Terminating() const override;
   void Terminate() override;
+  // Ends a Terminate: the next program on the same simulated machine runs on
+  // this clock. Tasks the ended program left posted are dropped.
+  void Restart();
 
   // Virtual milliseconds since the loop was created.
   std::uint64_t Now() const { return now_; }

@@ -1,0 +1,38 @@
+#include "core/netconfig/JournaledNetwork.h"
+
+#include "core/netconfig/UndoJournaledChanges.h"
+
+namespace dezor {
+
+JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
+    : ports_(std::move(ports)),
+      nameServers_(ports_.registry),
+      journal_(ports_.registry, ports_.journalKey, ports_.log),
+      journaledRoutes_(ports_.routes, journal_),
+      journaledNameServers_(nameServers_, journal_),
+      dns_(session, journaledRoutes_, journaledNameServers_, ports_.tunnelClientAddress),
+      l2tp_(ports_.registry, ports_.services, ports_.loop, ports_.log, ports_.serviceTiming),
+      configuration_(session, journaledRoutes_,
+                     NetworkConfigurationParts{
+                         .systemFacts = ports_.systemFacts,
+                         .log = ports_.log,
+                         .tunnelClientAddress = ports_.tunnelClientAddress,
+                         .applyDns = [this] { dns_.ApplyOnConnected(); },
+                         .restoreDns = [this] { dns_.RestoreAndReset(); },
+                         .l2tp = {.readProhibitIpSec = [this] { return l2tp_.ReadProhibitIpSec(); },
+                                  .setProhibitIpSec = [this] { return l2tp_.SetProhibitIpSec(); },
+                                  .forcePrerequisites =
+                                      [this] { l2tp_.ForceL2tpPrerequisites(); }},
+                     }) {}
+
+bool JournaledNetwork::UndoLeftovers() {
+  journal_.Load();
+  return UndoJournaledChanges(journal_, ports_.routes, nameServers_, ports_.log);
+}
+
+void JournaledNetwork::RestoreNetworkOnExit() {
+  configuration_.RestoreNetworkOnExit();
+  UndoJournaledChanges(journal_, ports_.routes, nameServers_, ports_.log);
+}
+
+}  // namespace dezor

@@ -1,0 +1,93 @@
+#pragma once
+// The client's network side over one machine, put together once: the change
+// journal in the machine key, the routing table and the adapters' DNS values
+// behind it, the DNS switch, mode two's prerequisites and the four
+// composites. The program makes one over Windows (or over the simulated
+// machine in the simulated network mode); the tests make it over a simulated
+// machine.
+//
+// Every route and DNS change goes through the journaled ports, so what a
+// crash, a kill or a power loss leaves behind is on record; UndoLeftovers at
+// the next start puts it back. The RasMan value is not journaled: it is a
+// setting the user chose by using mode two, and it stays.
+#include <functional>
+
+#include "core/netconfig/DnsSwitch.h"
+#include "core/netconfig/JournaledNameServers.h"
+#include "core/netconfig/JournaledRoutes.h"
+#include "core/netconfig/L2tpPrerequisites.h"
+#include "core/netconfig/NetworkConfiguration.h"
+#include "core/netconfig/NetworkJournal.h"
+#include "core/netconfig/RegistryNameServerStore.h"
+#include "core/session/Session.h"
+#include "platform/ports/EventLoop.h"
+#include "platform/ports/LogPort.h"
+#include "platform/ports/RegistryPort.h"
+#include "platform/ports/RoutePort.h"
+#include "platform/ports/ServiceControlPort.h"
+#include "platform/ports/SystemFactsPort.h"
+
+namespace dezor {
+
+struct MachineNetworkPorts {
+  RoutePort& routes;
+  // The adapters' DNS values, RasMan's parameters and the journal.
+  RegistryPort& registry;
+  ServiceControlPort& services;
+  SystemFactsPort& systemFacts;  // the line server's name lookup
+  EventLoop& loop;
+  LogPort& log;
+  RegistryKey journalKey;
+  // The tunnel's client-side IPv4 address as dotted text, empty when it
+  // cannot be read.
+  std::function<Text()> tunnelClientAddress;
+  ServiceRestartTiming serviceTiming{};
+};
+
+class JournaledNetwork final : public NetworkChanges {
+ public:
+  JournaledNetwork(Session& session, MachineNetworkPorts ports);
+  JournaledNetwork(const JournaledNetwork&) = delete;
+  JournaledNetwork& operator=(const JournaledNetwork&) = delete;
+
+  // At start, before anything else touches the network: reads the journal
+  // and undoes what an earlier run left behind. False when it held nothing.
+  bool UndoLeftovers();
+
+  // Reads the local adapter's own DNS servers (the main window's set-up).
+  void getlocaldns() { dns_.getlocaldns(); }
+  // The route operations, for the main window's hidden diagnostics.
+  RouteOperations& Routes() { return configuration_.Routes(); }
+  const JournalEntries& Journal() const { return journal_.Entries(); }
+  // Called after each composite with its name.
+  void SetAfterComposite(std::function<void(std::string_view composite)> after) {
+    configuration_.afterComposite = std::move(after);
+  }
+
+  // NetworkChanges
+  void PrepareRoutesBeforeDial(TextView serverAddress, const RoutingChoice& choice) override {
+    configuration_.PrepareRoutesBeforeDial(serverAddress, choice);
+  }
+  void ApplyNetworkOnConnected(const RoutingChoice& choice) override {
+    configuration_.ApplyNetworkOnConnected(choice);
+  }
+  void RestoreNetworkOnDisconnect() override { configuration_.RestoreNetworkOnDisconnect(); }
+  // The exit composite, then whatever the journal still holds (what a step
+  // of the composite could not undo, and the tunnel adapter's DNS value).
+  void RestoreNetworkOnExit() override;
+  ProhibitIpSecState ReadProhibitIpSec() override { return configuration_.ReadProhibitIpSec(); }
+  bool SetProhibitIpSec() override { return configuration_.SetProhibitIpSec(); }
+  void ForceL2tpPrerequisites() override { configuration_.ForceL2tpPrerequisites(); }
+
+ private:
+  MachineNetworkPorts ports_;
+  RegistryNameServerStore nameServers_;
+  NetworkJournal journal_;
+  JournaledRoutes journaledRoutes_;
+  JournaledNameServers journaledNameServers_;
+  DnsSwitch dns_;
+  L2tpPrerequisites l2tp_;
+  NetworkConfiguration configuration_;
+};
+
+}  // namespace dezor

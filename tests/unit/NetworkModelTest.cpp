@@ -1,0 +1,489 @@
+// Random sequences of what happens to a client on one machine: connects in
+// either routing mode and either protocol, dials that fail, hang or drop,
+// disconnects, settings changes, clean exits and kills followed by a restart.
+// The client is the real one (main window model, connection engine, network
+// side with its journal); the machine is simulated: RAS, the routing table
+// with Windows' rules, the registry with the adapters' DNS values and RasMan's
+// parameters, the service control manager.
+//
+// After every exit, and after every restart that follows a kill, the machine
+// must be as it was before the client first touched it: the same routes, the
+// same DNS values, the same RasMan parameters (save ProhibitIPSec, which mode
+// two sets for good). While a connection is up, the table must hold what the
+// routing mode and stop-local ask for.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <tuple>
+
+#include "core/lines/IniDocument.h"
+#include "core/lines/LineCatalogue.h"
+#include "core/netconfig/Ipv4Text.h"
+#include "core/netconfig/JournaledNetwork.h"
+#include "core/netconfig/NameServerStore.h"
+#include "core/ui/MainWindowModel.h"
+#include "core/vpn/TunnelClientAddress.h"
+#include "platform/sim/SimDialUpRoutes.h"
+#include "platform/sim/SimRas.h"
+#include "platform/sim/SimRegistry.h"
+#include "platform/sim/SimRouteMachine.h"
+#include "platform/sim/SimServices.h"
+#include "support/MainWindowTestParts.h"
+#include "support/UiTestBench.h"
+
+namespace dezor {
+namespace {
+
+constexpr int kSequences = 1500;
+constexpr int kStepsPerSequence = 24;
+
+// "203.0.113.7" as the catalogue encodes a server address.
+constexpr char16_t kEncodedServer[] = u"E5WRVcVFYcRHcEJkVTFWNlRHcGpQUT09";
+constexpr TextView kServer = u"203.0.113.7";
+constexpr TextView kEthernet = u"{4D36E972-E325-11CE-BFC1-08002BE10318}";
+constexpr TextView kRouter = u"192.168.1.1";
+constexpr std::uint32_t kEthernetIndex = 11;
+constexpr TextView kClientAddress = u"10.8.0.2";
+constexpr TextView kBypass = u"198.51.100.9";
+const RegistryKey kJournalKey{RegistryRoot::LocalMachine, u"SOFTWARE\\zivezororirovo\\netjournal",
+                              RegistryView::Wow32};
+const RegistryKey kRasManKey{RegistryRoot::LocalMachine, Text(kRasManParametersKey)};
+
+// The route list "wow": its first range is also one of the machine's own
+// routes, which must survive every removal of the game routes.
+struct GameRange {
+  TextView destination;
+  TextView mask;
+};
+constexpr GameRange kGameRanges[] = {{u"198.18.1.0", u"255.255.255.0"},
+                                     {u"198.18.2.0", u"255.255.255.0"},
+                                     {u"198.18.3.128", u"255.255.255.128"}};
+
+std::uint32_t Ip(TextView dotted) { return ParseIpv4(dotted).value_or(0); }
+
+RegistryKey AdapterKey(TextView adapter) {
+  return {RegistryRoot::LocalMachine, Text(kTcpipInterfacesKey) + Text(adapter)};
+}
+
+// What the test compares of a machine.
+struct MachineImage {
+  std::vector<std::string> routes;
+  std::map<Text, std::optional<sim::SimValue>> nameServers;  // by adapter key
+  std::optional<sim::SimValue> routerType;
+  bool operator==(const MachineImage&) const = default;
+};
+
+std::string Describe(const MachineImage& image) {
+  std::string text;
+  for (const std::string& route : image.routes) text += "  " + route + "\n";
+  for (const auto& [adapter, value] : image.nameServers) {
+    text += "  NameServer of " + TextToUtf8(adapter) + ": ";
+    if (!value) {
+      text += "(none)\n";
+    } else if (const Text* servers = std::get_if<Text>(&*value)) {
+      text += "\"" + TextToUtf8(*servers) + "\"\n";
+    } else {
+      text += "(not a string)\n";
+    }
+  }
+  return text;
+}
+
+// The machine, which outlives every run of the client on it.
+struct Machine {
+  explicit Machine(sim::VirtualEventLoop& loop, std::mt19937& random) : ras(loop), services(loop) {
+    table.AddNeighbour(Ip(kRouter), kEthernetIndex);
+    Ipv4ForwardRow own;  // the machine's own route to the first game range
+    own.destination = Ip(kGameRanges[0].destination);
+    own.mask = Ip(kGameRanges[0].mask);
+    own.nextHop = Ip(kRouter);
+    own.interfaceIndex = kEthernetIndex;
+    own.type = 4;
+    own.protocol = 3;
+    own.metric1 = 35;
+    table.AddMachineRoute(own);
+    if (random() % 2 == 0) {
+      registry.Set(AdapterKey(kEthernet), u"NameServer", Text(u"202.96.128.86,202.96.134.33"));
+    } else {
+      registry.Set(AdapterKey(kEthernet), u"NameServer", Text());
+    }
+    registry.Set(AdapterKey(kEthernet), u"DhcpNameServer", Text(kRouter));
+    registry.Set(kRasManKey, u"RouterType", std::uint32_t{7});
+    services.AddWindowsRasServices();
+  }
+
+  MachineImage Image() {
+    routes.Sync();
+    MachineImage image;
+    for (const Ipv4ForwardRow& row : table.Routes()) {
+      image.routes.push_back(sim::SimRouteMachine::DescribeRoute(row));
+    }
+    for (const sim::SimInterface& adapter : table.Interfaces()) {
+      if (!adapter.tunnel) image.nameServers[adapter.name] = registry.Get(AdapterKey(adapter.name), u"NameServer");
+    }
+    image.routerType = registry.Get(kRasManKey, u"RouterType");
+    return image;
+  }
+
+  sim::SimRas ras;
+  sim::SimRouteMachine table = sim::SimRouteMachine::HomeComputer();
+  sim::SimDialUpRoutes routes{table, ras};
+  sim::SimRegistry registry;
+  sim::SimServices services;
+};
+
+// The network side as the connection engine reaches it, with a look before
+// each route preparation (the connect handlers and every redial make one).
+class WatchedNetwork final : public NetworkChanges {
+ public:
+  explicit WatchedNetwork(NetworkChanges& network) : network_(network) {}
+  std::function<void(const RoutingChoice& choice)> beforePrepare;
+  std::function<void()> beforeApply;
+
+  void PrepareRoutesBeforeDial(TextView server, const RoutingChoice& choice) override {
+    if (beforePrepare) beforePrepare(choice);
+    network_.PrepareRoutesBeforeDial(server, choice);
+  }
+  void ApplyNetworkOnConnected(const RoutingChoice& choice) override {
+    if (beforeApply) beforeApply();
+    network_.ApplyNetworkOnConnected(choice);
+  }
+  void RestoreNetworkOnDisconnect() override { network_.RestoreNetworkOnDisconnect(); }
+  void RestoreNetworkOnExit() override { network_.RestoreNetworkOnExit(); }
+  ProhibitIpSecState ReadProhibitIpSec() override { return network_.ReadProhibitIpSec(); }
+  bool SetProhibitIpSec() override { return network_.SetProhibitIpSec(); }
+  void ForceL2tpPrerequisites() override { network_.ForceL2tpPrerequisites(); }
+
+ private:
+  NetworkChanges& network_;
+};
+
+// One run of the client: from its start to its exit or its death.
+struct ClientRun {
+  ClientRun(test::UiTestBench& b, test::MainWindowTestParts& parts, Machine& m)
+      : network(b.session, MachineNetworkPorts{
+                               .routes = m.routes,
+                               .registry = m.registry,
+                               .services = m.services,
+                               .systemFacts = b.facts,
+                               .loop = b.loop,
+                               .log = b.diagnostics,
+                               .journalKey = kJournalKey,
+                               .tunnelClientAddress = [&b, &m] { return TunnelClientAddress(m.ras, b.session); },
+                           }),
+        main(b.context, parts.Parts(), {m.ras, watched, parts.clock}) {}
+
+  JournaledNetwork network;
+  WatchedNetwork watched{network};
+  MainWindowModel main;
+};
+
+// The six route lists of 20 000 slots each are allocated once for the whole
+// test and handed from run to run (allocating them afresh would dominate
+// every run); SizeRouteLists frees their slots for the next run.
+void MoveRouteLists(Session& from, Session& to) {
+  for (auto list : {&Session::routerlist, &Session::routerlist2, &Session::routerlistdef,
+                    &Session::routerlistdef2, &Session::routerlistip, &Session::routerlistdns}) {
+    to.*list = std::move(from.*list);
+  }
+}
+
+struct Counts {
+  int sequences = 0;
+  int steps = 0;
+  int runs = 0;
+  int exits = 0;
+  int kills = 0;
+  int connectedChecks = 0;
+  int gameOnlyChecks = 0;
+  int modeTwoConnects = 0;
+};
+
+class Sequence {
+ public:
+  Sequence(unsigned seed, Counts& counts, Session& routeLists)
+      : random_(seed), counts_(counts), routeLists_(routeLists) {
+    MoveRouteLists(routeLists_, b_.session);
+    b_.facts.SetHostAddress(Text(kServer), Text(kServer));
+    b_.session.StopLocalNetwork = random_() % 2 == 0 ? u"1" : u"2";
+    baseline_ = machine_.Image();
+    Start();
+  }
+
+  ~Sequence() {
+    run_.reset();
+    MoveRouteLists(b_.session, routeLists_);
+  }
+
+  void Run() {
+    for (int step = 0; step < kStepsPerSequence && !HasFailure(); ++step) {
+      ++counts_.steps;
+      switch (random_() % 9) {
+        case 0:
+        case 1:
+          Connect();
+          break;
+        case 2:
+          run_->main.btn_disconnClick();
+          break;
+        case 3:
+          ChangeSettings();
+          break;
+        case 4:
+          Exit();
+          break;
+        case 5:
+          Kill();
+          break;
+        default:
+          Wait();
+          break;
+      }
+      // The client may end itself (an account check that fails closes it).
+      if (run_->main.State().exitCode) {
+        ++counts_.exits;
+        run_.reset();
+        ExpectAsBefore("after the client ended itself");
+        Start();
+      }
+      if (HasFailure()) {
+        ADD_FAILURE() << "at step " << step << " of the sequence";
+        return;
+      }
+    }
+    Exit();
+  }
+
+ private:
+  static bool HasFailure() { return ::testing::Test::HasFailure(); }
+
+  void Login() {
+    Session& session = b_.session;
+    session.SizeRouteLists();
+    session.LoggedIn = 1;
+    session.UserName = u"abc";
+    session.UserPassword = u"pw-abc";
+    session.ControlServerAddress = u"10.0.0.1:80";
+    session.BypassIp = Text(kBypass);
+    session.LineCatalogue = ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) + u",35%,1,5\r\n");
+    session.RouteCatalogue = std::make_shared<IniDocument>(Text(
+        u"[全部游戏]\n"
+        u"[wow]\n"
+        u"1 = 198.18.1.0|255.255.255.0\n"
+        u"2 = 198.18.2.0|255.255.255.0\n"
+        u"3 = 198.18.3.128|255.255.255.128\n"));
+    MainWindowState& state = run_->main.MutableState();
+    state.AreaTxt2 = ComboBox{{u"上海"}, 0};
+    state.IPAddrTxt = ComboBox{{u"上海01"}, 0};
+    state.routetype = ComboBox{{u"全部游戏", u"wow"}, 0};
+  }
+
+  // The program starts: the journal's leftovers undone first, then the
+  // main window's set-up reads the local DNS servers.
+  void Start() {
+    ++counts_.runs;
+    // Settings live in the registry; the session starts afresh.
+    const Text stopLocal = b_.session.StopLocalNetwork;
+    const Text dnsServers = b_.session.DnsServers;
+    const Text redial = b_.session.RedialEnabled;
+    Session fresh;
+    MoveRouteLists(b_.session, fresh);
+    b_.session = std::move(fresh);
+    b_.session.StopLocalNetwork = stopLocal;
+    b_.session.DnsServers = dnsServers;
+    b_.session.RedialEnabled = redial.empty() ? Text(u"1") : redial;
+    b_.session.RedialSeconds = u"20";
+    // What the ended program left posted dies with it.
+    b_.loop.Restart();
+    run_ = std::make_unique<ClientRun>(b_, parts_, machine_);
+    bypassExpected_ = false;
+    run_->watched.beforePrepare = [this](const RoutingChoice& choice) { BeforePrepare(choice); };
+    // The DNS choice applies from the next connection on.
+    run_->watched.beforeApply = [this] {
+      if (b_.session.DnsSwitchState == u"1") dnsApplied_ = b_.session.DnsServers;
+    };
+    dnsApplied_.clear();
+    run_->network.UndoLeftovers();
+    ExpectAsBefore("after the start");
+    run_->network.getlocaldns();
+    Login();
+  }
+
+  void Connect() {
+    MainWindowState& state = run_->main.MutableState();
+    gameOnly_ = random_() % 2 == 0;
+    state.routetype.selected = gameOnly_ ? 1 : 0;
+    state.sPageControl1.activePage = gameOnly_ ? 1 : 0;
+    const bool modeTwo = random_() % 4 == 0;
+    if (modeTwo) {
+      run_->main.rb_lp2pClick();
+      ++counts_.modeTwoConnects;
+    } else {
+      run_->main.rb_pptpClick();
+    }
+    switch (random_() % 5) {
+      case 0:
+        machine_.ras.SetScript({.failWithError = random_() % 2 == 0 ? 691u : 720u});
+        break;
+      case 1:
+        machine_.ras.SetScript({.neverDecides = true, .errorAfterHangUp = 720});
+        break;
+      case 2:
+        machine_.ras.SetScript({.dropAfterMs = 2000 + static_cast<std::uint32_t>(random_() % 20000)});
+        break;
+      default:
+        machine_.ras.SetScript({});
+        break;
+    }
+    run_->main.btn_connClick();
+  }
+
+  // What the table will have to show once this dial is up.
+  void BeforePrepare(const RoutingChoice& choice) {
+    EXPECT_EQ(choice.gameOnlyMode, gameOnly_);
+    stopLocalAtConnect_ = b_.session.StopLocalNetwork;
+    // The bypass route is made once per run, from the table's first row as
+    // its template: only the machine's default route makes a row Windows
+    // takes. After stop-local removed it, the attempt fails and is not made
+    // again in this run.
+    if (!choice.gameOnlyMode && b_.session.BypassRouteAdded == 0) {
+      bypassExpected_ = HasRoute(u"0.0.0.0", u"0.0.0.0", kRouter, kEthernetIndex);
+    }
+  }
+
+  void ChangeSettings() {
+    Session& session = b_.session;
+    switch (random_() % 3) {
+      case 0:
+        session.StopLocalNetwork = session.StopLocalNetwork == u"2" ? u"1" : u"2";
+        break;
+      case 1: {
+        static const TextView choices[] = {u"", u"8.8.8.8,8.8.4.4", u"223.5.5.5", u"aa"};
+        session.DnsServers = Text(choices[random_() % 4]);
+        break;
+      }
+      default:
+        session.RedialEnabled = session.RedialEnabled == u"2" ? u"1" : u"2";
+        break;
+    }
+  }
+
+  void Wait() {
+    b_.loop.AdvanceBy(200 + random_() % 25000);
+    // A drop the drop watcher has not seen yet leaves the table in between.
+    if (run_->main.Connection().Phase() == ConnectionPhase::Connected &&
+        machine_.ras.GetConnectStatus(b_.session.RasConnectionHandle).state == kRasStateConnected) {
+      ExpectConnectedTable();
+    }
+  }
+
+  void Exit() {
+    ++counts_.exits;
+    run_->main.FormClose();
+    run_.reset();
+    ExpectAsBefore("after an exit");
+    Start();
+  }
+
+  // The process dies where it stands; the machine ends its connections (as
+  // after a power loss, or as the user does by hand), then the client starts
+  // again.
+  void Kill() {
+    ++counts_.kills;
+    run_.reset();
+    b_.loop.Restart();
+    for (const RasActiveConnection& connection : machine_.ras.ActiveConnections()) {
+      machine_.ras.HangUp(connection.handle);
+    }
+    b_.loop.AdvanceBy(1000);
+    Start();
+  }
+
+  void ExpectAsBefore(const char* when) {
+    MachineImage now = machine_.Image();
+    // Mode two's setting stays once made.
+    now.routerType = baseline_.routerType;
+    EXPECT_EQ(now, baseline_) << when << "; before:\n"
+                              << Describe(baseline_) << "now:\n"
+                              << Describe(now);
+    EXPECT_TRUE(run_ == nullptr || run_->network.Journal().Empty()) << when;
+    const auto prohibit = machine_.registry.Get(kRasManKey, kProhibitIpSecValue);
+    EXPECT_TRUE(!prohibit || *prohibit == sim::SimValue(std::uint32_t{1})) << when;
+  }
+
+  bool HasRoute(TextView destination, TextView mask, TextView nextHop,
+                std::optional<std::uint32_t> interfaceIndex = std::nullopt) {
+    for (const Ipv4ForwardRow& row : machine_.table.Routes()) {
+      if (row.destination == Ip(destination) && row.mask == Ip(mask) &&
+          row.nextHop == Ip(nextHop) && (!interfaceIndex || row.interfaceIndex == *interfaceIndex)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void ExpectConnectedTable() {
+    ++counts_.connectedChecks;
+    machine_.routes.Sync();
+    const std::optional<std::uint32_t> tunnel = machine_.table.TunnelIndex();
+    ASSERT_TRUE(tunnel.has_value()) << "connected without a tunnel";
+    const bool stopLocal = stopLocalAtConnect_ == u"2";
+    EXPECT_EQ(HasRoute(u"0.0.0.0", u"0.0.0.0", kRouter, kEthernetIndex), !stopLocal);
+    EXPECT_EQ(HasRoute(kServer, u"255.255.255.255", kRouter, kEthernetIndex), stopLocal);
+    if (!gameOnly_) {
+      EXPECT_EQ(HasRoute(kBypass, u"255.255.255.255", kRouter, kEthernetIndex), bypassExpected_);
+    } else {
+      ++counts_.gameOnlyChecks;
+      for (const GameRange& range : kGameRanges) {
+        EXPECT_TRUE(HasRoute(range.destination, range.mask, kClientAddress, *tunnel))
+            << TextToUtf8(Text(range.destination));
+      }
+    }
+    // The machine's own route to the first game range is never touched.
+    EXPECT_TRUE(HasRoute(kGameRanges[0].destination, kGameRanges[0].mask, kRouter, kEthernetIndex));
+    if (!dnsApplied_.empty()) {
+      EXPECT_EQ(machine_.registry.Get(AdapterKey(kEthernet), u"NameServer"),
+                sim::SimValue(dnsApplied_ == u"aa" ? Text() : dnsApplied_));
+    }
+  }
+
+  std::mt19937 random_;
+  Counts& counts_;
+  Session& routeLists_;
+  test::UiTestBench b_;
+  test::MainWindowTestParts parts_{b_.loop};
+  Machine machine_{b_.loop, random_};
+  MachineImage baseline_;
+  std::unique_ptr<ClientRun> run_;
+  bool gameOnly_ = false;
+  bool bypassExpected_ = false;
+  Text dnsApplied_;
+  Text stopLocalAtConnect_;
+};
+
+TEST(NetworkModelTest, EveryExitAndEveryRestartLeavesTheMachineAsItWas) {
+  Counts counts;
+  Session routeLists;
+  for (int i = 0; i < kSequences && !::testing::Test::HasFailure(); ++i) {
+    SCOPED_TRACE("sequence seed " + std::to_string(i));
+    ++counts.sequences;
+    Sequence(static_cast<unsigned>(i), counts, routeLists).Run();
+  }
+  std::printf(
+      "[ model    ] %d sequences, %d steps, %d client runs (%d exits, %d kills), "
+      "%d checks while connected (%d game-only), %d mode-two connects\n",
+      counts.sequences, counts.steps, counts.runs, counts.exits, counts.kills,
+      counts.connectedChecks, counts.gameOnlyChecks, counts.modeTwoConnects);
+  // Every kind of step happened often enough to mean something.
+  EXPECT_GT(counts.kills, kSequences / 2);
+  EXPECT_GT(counts.gameOnlyChecks, kSequences / 4);
+  EXPECT_GT(counts.modeTwoConnects, kSequences / 2);
+}
+
+}  // namespace
+}  // namespace dezor
