@@ -269,6 +269,24 @@ log_has() {
     grep -qF -- "$part" "$file" || { echo "the log lacks \"$part\": $(cat "$file")"; return 1; }
   done
 }
+# The simulated machine's routing table as the log shows it after each of
+# the last two disconnects: the same routes.
+tables_after_last_two_disconnects_match() {
+  local file end=$((SECONDS + 10))
+  while :; do
+    file=$(log_file)
+    [ -n "$file" ] && awk '
+      / simnet: route table / { table = index($0, "after RestoreNetworkOnDisconnect:") > 0; if (table) { n++; t[n] = "" }; next }
+      / simnet:   / { if (table) t[n] = t[n] substr($0, index($0, "simnet:")) "\n"; next }
+      { table = 0 }
+      END { if (n < 2) exit 2; if (t[n] != t[n - 1]) { printf "before:\n%safter:\n%s", t[n - 1], t[n]; exit 1 } }
+    ' "$file" && return 0
+    [ "$SECONDS" -lt "$end" ] || break
+    sleep 0.5
+  done
+  echo "the tables after the last two disconnects differ, or there are not two"
+  return 1
+}
 # Within `seconds`, the log holds the given texts on lines in that order.
 log_shows_in_order() {
   local end=$((SECONDS + $1)) file
@@ -455,6 +473,20 @@ chinese_session() {
   act "disconnect" click "$CN_WINDOW" btn_disconn
   step "disconnected" text_is "$CN_WINDOW" statuslabel "连接已经断开"
   shot 03f-disconnected
+
+  # Game-only: the game page and the "wow" route list; its ranges go through
+  # the tunnel, and the disconnect leaves the simulated table as it was.
+  act "open the game page" key "$CN_WINDOW" sPageControl1 right
+  act "choose the wow route list" select "$CN_WINDOW" routetype 1
+  act "connect the game only" click "$CN_WINDOW" btn_conn
+  step "the game-only line connects" text_is "$CN_WINDOW" statuslabel "连接成功" 15000
+  step "the game's ranges go through the tunnel" log_has \
+    "simnet:   198.18.1.0/255.255.255.0 via 10.8.0.2" "simnet:   198.18.3.128/255.255.255.128 via 10.8.0.2"
+  shot 03g-game-only-connected
+  act "disconnect the game only" click "$CN_WINDOW" btn_disconn
+  step "game only disconnected" text_is "$CN_WINDOW" statuslabel "连接已经断开"
+  step "the table after the game-only connection is the table before it" tables_after_last_two_disconnects_match
+  act "back to the general page" key "$CN_WINDOW" sPageControl1 left
 
   act "open the about box" menu "$CN_WINDOW" N1
   step "about box" box_says "关于" "Dezor v2.1"

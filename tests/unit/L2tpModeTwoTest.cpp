@@ -3,6 +3,8 @@
 // and service manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/lines/LineCatalogue.h"
 #include "core/netconfig/L2tpPrerequisites.h"
 #include "core/ui/MainWindowModel.h"
@@ -111,6 +113,19 @@ TEST(L2tpModeTwoTest, TheGatePreparesOnlyAMachineThatLacksTheValue) {
       EXPECT_LE(ras.Dials()[0].startedAt, 4400u + ServiceRestartTiming{}.pollMs);
     }
   }
+}
+
+TEST(L2tpModeTwoTest, AValueThatCannotBeWrittenIsLoggedAndTheDialStillStarts) {
+  ModeTwoWindow w;
+  w.b.registry.CreateKey(kRasManKey);
+  w.b.registry.FailWrites(kRasManKey);
+  w.main.btn_connClick();
+  EXPECT_FALSE(w.b.registry.Get(kRasManKey, u"ProhibitIPSec").has_value());
+  EXPECT_EQ(w.parts.ras.Dials().size(), 1u);
+  const std::vector<sim::LogLine> lines = w.b.diagnostics.Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const sim::LogLine& line) {
+    return line.message == u"ConnectSequence: ProhibitIPSec could not be written: mode two may fail";
+  }));
 }
 
 TEST(L2tpModeTwoTest, TheHiddenCommandAsksThenPreparesAndSaysItIsDone) {

@@ -80,13 +80,13 @@ struct MachineImage {
 
 std::string Describe(const MachineImage& image) {
   std::string text;
-  for (const std::string& route : image.routes) text += "  " + route + "\n";
+  for (const std::string& route : image.routes) text.append("  ").append(route).append("\n");
   for (const auto& [adapter, value] : image.nameServers) {
-    text += "  NameServer of " + TextToUtf8(adapter) + ": ";
+    text.append("  NameServer of ").append(TextToUtf8(adapter)).append(": ");
     if (!value) {
       text += "(none)\n";
     } else if (const Text* servers = std::get_if<Text>(&*value)) {
-      text += "\"" + TextToUtf8(*servers) + "\"\n";
+      text.append("\"").append(TextToUtf8(*servers)).append("\"\n");
     } else {
       text += "(not a string)\n";
     }

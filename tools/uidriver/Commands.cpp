@@ -298,16 +298,27 @@ CommandResult Menu(Arguments arguments) {
   return Success();
 }
 
+// Enter (with its character), or an arrow key, which moves a tab control to
+// its next or previous page as a user's key press does.
 CommandResult Key(Arguments arguments) {
-  if (arguments[2] != L"enter") return UsageFailure(L"the only key is enter");
+  UINT key = 0;
+  if (arguments[2] == L"enter") {
+    key = VK_RETURN;
+  } else if (arguments[2] == L"right") {
+    key = VK_RIGHT;
+  } else if (arguments[2] == L"left") {
+    key = VK_LEFT;
+  } else {
+    return UsageFailure(L"the keys are enter, right and left");
+  }
   const Target target = FindTarget(arguments[0], arguments[1]);
   if (target.control == nullptr) return target.failure;
-  const UINT scanCode = MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
+  const UINT scanCode = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
   const LPARAM down = 1 | static_cast<LPARAM>(scanCode) << 16;
   const LPARAM up = down | static_cast<LPARAM>(3) << 30;  // previous state down, transition up
-  PostMessageW(target.control, WM_KEYDOWN, VK_RETURN, down);
-  PostMessageW(target.control, WM_CHAR, L'\r', down);
-  PostMessageW(target.control, WM_KEYUP, VK_RETURN, up);
+  PostMessageW(target.control, WM_KEYDOWN, key, down);
+  if (key == VK_RETURN) PostMessageW(target.control, WM_CHAR, L'\r', down);
+  PostMessageW(target.control, WM_KEYUP, key, up);
   return Success();
 }
 
@@ -470,7 +481,7 @@ constexpr Command kCommands[] = {
     {L"select", L"<title> <id|=caption> <index>", 3, 0, &Select},
     {L"check", L"<title> <id|=caption> 0|1", 3, 0, &Check},
     {L"menu", L"<title> <commandId>", 2, 0, &Menu},
-    {L"key", L"<title> <id|=caption> enter", 3, 0, &Key},
+    {L"key", L"<title> <id|=caption> enter|right|left", 3, 0, &Key},
     {L"close", L"<title>", 1, 0, &Close},
     {L"msgbox", L"<title>", 1, 0, &MessageBoxText},
     {L"answer", L"<title> ok|yes|no", 2, 0, &Answer},

@@ -147,7 +147,12 @@ bool ConnectSequence::PassModeTwoGate() {
       fullDisconnect_();
       return false;
     case ProhibitIpSecState::NotSet:
-      scope_.network.SetProhibitIpSec();
+      // Without the right to write it (no administrator) the dial still goes
+      // ahead, as the user asked for mode two; the log says why it may fail.
+      if (!scope_.network.SetProhibitIpSec()) {
+        scope_.log.Note("ConnectSequence", u"ProhibitIPSec could not be written: mode two may fail",
+                        LogLevel::Warning);
+      }
       ShowPlainMessage(context, L2tpFirstUseMessage(context.localizer));
       scope_.state.statuslabel.fontColor = kRed;
       scope_.state.statuslabel.text = kL2tpPreparingStatus.In(context.localizer);
