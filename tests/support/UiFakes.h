@@ -143,8 +143,15 @@ class RecordingServices final : public MainWindowServices {
   void ListCurrentAreaLines() override { Log("ListCurrentAreaLines"); }
   void getlocaldns() override { Log("getlocaldns"); }
   void RefreshLineList() override { Log("RefreshLineList"); }
+  void AddGameRoutes() override { Log("AddGameRoutes"); }
+  void DeleteGameRoutes() override { Log("DeleteGameRoutes"); }
+  std::vector<AdapterReport> ReadAdapters() override {
+    Log("ReadAdapters");
+    return adapters;
+  }
 
   bool rebuildSucceeds = true;
+  std::vector<AdapterReport> adapters;
   // Called after each logged call with its name.
   std::function<void(const std::string&)> onCall;
 

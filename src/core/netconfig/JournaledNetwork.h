@@ -59,6 +59,7 @@ class JournaledNetwork final : public NetworkChanges {
   // The route operations, for the main window's hidden diagnostics.
   RouteOperations& Routes() { return configuration_.Routes(); }
   const JournalEntries& Journal() const { return journal_.Entries(); }
+  std::vector<AdapterReport> ReadAdapters() { return ports_.routes.ReadAdapters(); }
   // Called after each composite with its name.
   void SetAfterComposite(std::function<void(std::string_view composite)> after) {
     configuration_.afterComposite = std::move(after);

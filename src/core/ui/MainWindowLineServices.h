@@ -30,6 +30,9 @@ class MainWindowLineServices final : public MainWindowServices {
   void RefreshLineList() override {
     if (lines_ != nullptr) lines_->Refresh();
   }
+  void AddGameRoutes() override { others_.AddGameRoutes(); }
+  void DeleteGameRoutes() override { others_.DeleteGameRoutes(); }
+  std::vector<AdapterReport> ReadAdapters() override { return others_.ReadAdapters(); }
 
  private:
   MainWindowServices& others_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/netconfig/AdapterReportLines.h"
 #include "core/protocol/AccountCheck.h"
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/VersionReminder.h"
@@ -146,6 +147,13 @@ void MainWindowModel::N12Click() { OpenPage(context_.session.UserNoticeUrl); }
 void MainWindowModel::N13Click() { OpenPage(context_.session.NewsUrl); }
 void MainWindowModel::N1Click() { ShowAbout(); }
 void MainWindowModel::N14Click() { context_.services.RefreshLineList(); }
+void MainWindowModel::sButton1Click() { context_.services.AddGameRoutes(); }
+void MainWindowModel::sButton2Click() { context_.services.DeleteGameRoutes(); }
+void MainWindowModel::sButton3Click() {
+  for (const Text& line : AdapterReportLines(context_.services.ReadAdapters())) {
+    ShowPlainMessage(context_, line);
+  }
+}
 void MainWindowModel::L2TPQ1Click() { RunL2tpForceCommand(context_, network_); }
 void MainWindowModel::N15Click() { context_.launcher.ShowSettingsDialog(); }
 void MainWindowModel::viewlogClick() {

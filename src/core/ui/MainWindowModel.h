@@ -89,6 +89,12 @@ class MainWindowModel {
   void N1Click();   // about
   void N14Click();  // refresh the line list
   void L2TPQ1Click();  // hidden: the L2TP preparation on demand
+  // Buttons that are never shown: "加载路由表" installs the game routes,
+  // "删除路由表" deletes them, "查看网卡" shows the adapter report one line
+  // per message box.
+  void sButton1Click();
+  void sButton2Click();
+  void sButton3Click();
   void N15Click();  // settings
   void viewlogClick();  // opens the diagnostics log file
   // --- Tray menu ---

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's services that belong to the network side: the set-up
-// step's reading of the local adapter's DNS servers. The RAS components have
+// step's reading of the local adapter's DNS servers and the hidden route and
+// adapter diagnostics. The RAS components have
 // nothing to create or free, and there is no hot key yet.
 #include "core/netconfig/JournaledNetwork.h"
 #include "core/ui/MainWindowServices.h"
@@ -19,6 +20,9 @@ class MainWindowNetworkServices final : public MainWindowServices {
   void ListCurrentAreaLines() override {}
   void getlocaldns() override { network_.getlocaldns(); }
   void RefreshLineList() override {}
+  void AddGameRoutes() override { network_.Routes().AddGameRoutes(); }
+  void DeleteGameRoutes() override { network_.Routes().DeleteGameRoutes(); }
+  std::vector<AdapterReport> ReadAdapters() override { return network_.ReadAdapters(); }
 
  private:
   JournaledNetwork& network_;

@@ -3,6 +3,10 @@
 // parts of the client (the connection is the model's own ConnectionEngine). The shell calls these at the moments and in the
 // order its create, set-up and close steps fix; the parts behind them are wired
 // in as they are built. NoMainWindowServices does nothing.
+#include <vector>
+
+#include "platform/ports/RoutePort.h"
+
 namespace dezor {
 
 class MainWindowServices {
@@ -28,6 +32,13 @@ class MainWindowServices {
 
   // --- Commands ---
   virtual void RefreshLineList() = 0;  // menu `N14`
+
+  // --- Hidden diagnostics (buttons that are never shown) ---
+  // Installs and deletes the game route list as it stands.
+  virtual void AddGameRoutes() = 0;
+  virtual void DeleteGameRoutes() = 0;
+  // The network adapters as the system reports them.
+  virtual std::vector<AdapterReport> ReadAdapters() = 0;
 };
 
 class NoMainWindowServices final : public MainWindowServices {
@@ -40,6 +51,9 @@ class NoMainWindowServices final : public MainWindowServices {
   void ListCurrentAreaLines() override {}
   void getlocaldns() override {}
   void RefreshLineList() override {}
+  void AddGameRoutes() override {}
+  void DeleteGameRoutes() override {}
+  std::vector<AdapterReport> ReadAdapters() override { return {}; }
 };
 
 }  // namespace dezor
