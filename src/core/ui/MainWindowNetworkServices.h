@@ -1,25 +1,18 @@
 #pragma once
 // The main window's services that belong to the network side: the set-up
 // step's reading of the local adapter's DNS servers and the hidden route and
-// adapter diagnostics. The RAS components have
-// nothing to create or free, and there is no hot key yet.
+// adapter diagnostics. The RAS components have nothing to create or free, and
+// there is no hot key yet: those do nothing.
 #include "core/netconfig/JournaledNetwork.h"
 #include "core/ui/MainWindowServices.h"
 
 namespace dezor {
 
-class MainWindowNetworkServices final : public MainWindowServices {
+class MainWindowNetworkServices final : public NoMainWindowServices {
  public:
   explicit MainWindowNetworkServices(JournaledNetwork& network) : network_(network) {}
 
-  void CreateRasComponents() override {}
-  void FreeRasComponents() override {}
-  void ReleaseHotKey() override {}
-  bool RebuildAreaLists() override { return true; }
-  void SelectFirstArea() override {}
-  void ListCurrentAreaLines() override {}
   void getlocaldns() override { network_.getlocaldns(); }
-  void RefreshLineList() override {}
   void AddGameRoutes() override { network_.Routes().AddGameRoutes(); }
   void DeleteGameRoutes() override { network_.Routes().DeleteGameRoutes(); }
   std::vector<AdapterReport> ReadAdapters() override { return network_.ReadAdapters(); }

@@ -2,7 +2,8 @@
 // What the main window shell asks of the route, DNS, line-list and hot-key
 // parts of the client (the connection is the model's own ConnectionEngine). The shell calls these at the moments and in the
 // order its create, set-up and close steps fix; the parts behind them are wired
-// in as they are built. NoMainWindowServices does nothing.
+// in as they are built. NoMainWindowServices does nothing; a part overrides
+// what it does.
 #include <vector>
 
 #include "platform/ports/RoutePort.h"
@@ -41,7 +42,7 @@ class MainWindowServices {
   virtual std::vector<AdapterReport> ReadAdapters() = 0;
 };
 
-class NoMainWindowServices final : public MainWindowServices {
+class NoMainWindowServices : public MainWindowServices {
  public:
   void CreateRasComponents() override {}
   void FreeRasComponents() override {}
