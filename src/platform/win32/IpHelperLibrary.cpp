@@ -1,25 +1,17 @@
 #include "platform/win32/IpHelperLibrary.h"
 
+#include "platform/win32/SystemLibrary.h"
+
 namespace dezor::win32 {
 
-namespace {
-
-template <typename Fn>
-void Resolve(HMODULE module, const char* name, Fn& function) {
-  function = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-}  // namespace
-
 IpHelperLibrary IpHelperLibrary::LoadSystem() {
-  wchar_t folder[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) {
+  const std::optional<std::wstring> path = SystemLibraryPath(L"IPHLPAPI.DLL");
+  if (!path) {
     IpHelperLibrary none;
     none.functions.missingError = ERROR_MOD_NOT_FOUND;
     return none;
   }
-  return LoadFrom(std::wstring(folder, length) + L"\\IPHLPAPI.DLL");
+  return LoadFrom(*path);
 }
 
 IpHelperLibrary IpHelperLibrary::LoadFrom(const std::wstring& path) {
@@ -32,12 +24,12 @@ IpHelperLibrary IpHelperLibrary::LoadFrom(const std::wstring& path) {
   }
   const HMODULE module = library.module.get();
   IpHelperFunctions& f = library.functions;
-  Resolve(module, "GetIpForwardTable", f.getIpForwardTable);
-  Resolve(module, "CreateIpForwardEntry", f.createIpForwardEntry);
-  Resolve(module, "DeleteIpForwardEntry", f.deleteIpForwardEntry);
-  Resolve(module, "GetIpAddrTable", f.getIpAddrTable);
-  Resolve(module, "GetIpNetTable", f.getIpNetTable);
-  Resolve(module, "GetAdaptersAddresses", f.getAdaptersAddresses);
+  ResolveExport(module, "GetIpForwardTable", f.getIpForwardTable);
+  ResolveExport(module, "CreateIpForwardEntry", f.createIpForwardEntry);
+  ResolveExport(module, "DeleteIpForwardEntry", f.deleteIpForwardEntry);
+  ResolveExport(module, "GetIpAddrTable", f.getIpAddrTable);
+  ResolveExport(module, "GetIpNetTable", f.getIpNetTable);
+  ResolveExport(module, "GetAdaptersAddresses", f.getAdaptersAddresses);
   return library;
 }
 

@@ -1,25 +1,17 @@
 #include "platform/win32/RasApiLibrary.h"
 
+#include "platform/win32/SystemLibrary.h"
+
 namespace dezor::win32 {
 
-namespace {
-
-template <typename Fn>
-void Resolve(HMODULE module, const char* name, Fn& function) {
-  function = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-}  // namespace
-
 RasApiLibrary RasApiLibrary::LoadSystem() {
-  wchar_t folder[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) {
+  const std::optional<std::wstring> path = SystemLibraryPath(L"rasapi32.dll");
+  if (!path) {
     RasApiLibrary none;
     none.missingError = ERROR_MOD_NOT_FOUND;
     return none;
   }
-  return LoadFrom(std::wstring(folder, length) + L"\\rasapi32.dll");
+  return LoadFrom(*path);
 }
 
 RasApiLibrary RasApiLibrary::LoadFrom(const std::wstring& path) {
@@ -32,19 +24,19 @@ RasApiLibrary RasApiLibrary::LoadFrom(const std::wstring& path) {
     api.missingError = error != 0 ? error : static_cast<DWORD>(ERROR_MOD_NOT_FOUND);
     return api;
   }
-  Resolve(module, "RasSetEntryPropertiesA", api.setEntryProperties);
-  Resolve(module, "RasGetEntryPropertiesA", api.getEntryProperties);
-  Resolve(module, "RasSetEntryDialParamsA", api.setEntryDialParams);
-  Resolve(module, "RasGetEntryDialParamsA", api.getEntryDialParams);
-  Resolve(module, "RasDialA", api.dial);
-  Resolve(module, "RasGetConnectStatusA", api.getConnectStatus);
-  Resolve(module, "RasHangUpA", api.hangUp);
-  Resolve(module, "RasValidateEntryNameA", api.validateEntryName);
-  Resolve(module, "RasEnumConnectionsA", api.enumConnections);
-  Resolve(module, "RasDeleteEntryA", api.deleteEntry);
-  Resolve(module, "RasGetProjectionInfoA", api.getProjectionInfo);
-  Resolve(module, "RasGetConnectionStatistics", api.getConnectionStatistics);
-  Resolve(module, "RasGetErrorStringA", api.getErrorString);
+  ResolveExport(module, "RasSetEntryPropertiesA", api.setEntryProperties);
+  ResolveExport(module, "RasGetEntryPropertiesA", api.getEntryProperties);
+  ResolveExport(module, "RasSetEntryDialParamsA", api.setEntryDialParams);
+  ResolveExport(module, "RasGetEntryDialParamsA", api.getEntryDialParams);
+  ResolveExport(module, "RasDialA", api.dial);
+  ResolveExport(module, "RasGetConnectStatusA", api.getConnectStatus);
+  ResolveExport(module, "RasHangUpA", api.hangUp);
+  ResolveExport(module, "RasValidateEntryNameA", api.validateEntryName);
+  ResolveExport(module, "RasEnumConnectionsA", api.enumConnections);
+  ResolveExport(module, "RasDeleteEntryA", api.deleteEntry);
+  ResolveExport(module, "RasGetProjectionInfoA", api.getProjectionInfo);
+  ResolveExport(module, "RasGetConnectionStatistics", api.getConnectionStatistics);
+  ResolveExport(module, "RasGetErrorStringA", api.getErrorString);
   return api;
 }
 

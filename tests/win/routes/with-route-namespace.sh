@@ -16,6 +16,8 @@
 # without root rights or without the `ip` tool; under CI=true that is a failure
 # (exit 1) instead, since CI runs where `./dev test` can create namespaces.
 set -uo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/../../../tools/netns/add-namespace.sh"
 
 die() { printf 'with-route-namespace: %s\n' "$*" >&2; exit 1; }
 
@@ -35,14 +37,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-if ! reason=$(ip netns add "$namespace" 2>&1); then
-  if [ "${CI:-}" = true ]; then
-    echo "FAIL (CI=true, so not skipped): cannot create a network namespace here: $reason"
-    exit 1
-  fi
-  echo "SKIP: cannot create a network namespace here: $reason"
-  exit 77
-fi
+add_namespace "$namespace"
 in_ns() { ip netns exec "$namespace" "$@"; }
 
 in_ns ip link set lo up || die "cannot bring up loopback in $namespace"
