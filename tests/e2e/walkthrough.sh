@@ -548,7 +548,8 @@ english_session() {
   step "the drop is found and the line redialled" log_shows_in_order 40 \
     "connection: phase dialing -> connected (dialupstatus)" \
     "connection: autodialstatus: connection dropped" \
-    "connection: phase connected -> idle (autodialstatus)" \
+    "connection: phase connected -> disconnecting (autodialstatus)" \
+    "connection: phase disconnecting -> idle (autodialstatus)" \
     "connection: phase idle -> redialing (autodialstatus)" \
     "connection: phase dialing -> connected (dialupstatus)"
   step "the redialled line is connected" text_is "$EN_WINDOW" statuslabel "Connected" 15000

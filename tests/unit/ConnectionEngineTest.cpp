@@ -5,6 +5,7 @@
 #include "core/lines/LineCatalogue.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/vpn/ConnectionEngine.h"
+#include "core/vpn/PhaseAgreement.h"
 #include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
 
@@ -56,6 +57,8 @@ struct ConnectionBench {
 
 class ConnectionTest : public ::testing::Test {
  protected:
+  // Every test's road stays on the state machine's table.
+  void TearDown() override { EXPECT_EQ(main_.Connection().Machine().RefusedTransitions(), 0); }
   void UseLine(TextView scheme) { bench_.UseLine(scheme); }
   void AnswerIpcheck(TextView reply) {
     b_.http.AnswerUrl(kIpcheckUrl, ScriptedHttp::Body(Text(reply)));
@@ -655,6 +658,101 @@ TEST_F(ConnectionTest, ALateErrorOfAnAbandonedDialDoesNotFailTheNextDial) {
   b_.loop.AdvanceBy(3000);
   EXPECT_EQ(Phase(), ConnectionPhase::Connected);
   EXPECT_EQ(State().statuslabel.text, u"连接成功");
+}
+
+// Commands and timers that run inside another handler's waits act only on
+// their own attempt: a late report, a watcher's tick or a click inside a wait
+// never tears down, or dials beside, the attempt that is waiting.
+TEST_F(ConnectionTest, ALateErrorArrivingBeforeTheNextDialStartsIsNotTheNextAttempts) {
+  // The first dial never decides and reports 691 half a second after its
+  // hang-up. Enter abandons it for a line that needs the connection check,
+  // which takes the server 3 s: the late 691 and the still armed dial watcher
+  // fall due in the pump after it, before the new dial starts.
+  UseLine(u"2");
+  AnswerIpcheck(b_.profile.UseAccountReply);
+  ras_.QueueScript({.neverDecides = true, .errorAfterHangUp = 691, .errorAfterHangUpMs = 500});
+  ras_.QueueScript({});
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(300);
+  b_.http.onSend = [&](const HttpRequest&) { b_.loop.Block(3000); };
+  main_.FormKeyPress(13);
+
+  ASSERT_EQ(ras_.Dials().size(), 2u);
+  EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
+  EXPECT_EQ(State().statuslabel.text, u"正在建立连接");
+  EXPECT_EQ(network_.CountOf("RestoreNetworkOnDisconnect"), 0u);
+  EXPECT_TRUE(SelectionLocked());
+  b_.loop.AdvanceBy(1000);
+  EXPECT_EQ(Phase(), ConnectionPhase::Connected);
+  EXPECT_EQ(State().statuslabel.text, u"连接成功");
+  EXPECT_FALSE(State().IPAddrTxt.enabled);
+  EXPECT_FALSE(State().AreaTxt2.enabled);
+  EXPECT_FALSE(State().rb_pptp.enabled);
+  EXPECT_EQ(PhaseDisagreement(Phase(), b_.session, State()), "");
+}
+
+TEST_F(ConnectionTest, EnterWhileConnectedLeavesOneTunnelWhenTheDropWatcherFallsDueInItsWait) {
+  // Redial on; the drop watcher falls due 20 s after the connection came up,
+  // inside the connection check of the Enter pressed half a second before.
+  b_.session.RedialEnabled = u"2";
+  UseLine(u"2");
+  AnswerIpcheck(b_.profile.UseAccountReply);
+  ConnectAndWait();
+  b_.loop.AdvanceBy(19500);
+  b_.http.onSend = [&](const HttpRequest&) { b_.loop.Block(1000); };
+  main_.FormKeyPress(13);
+
+  EXPECT_EQ(ras_.Dials().size(), 2u) << "no redial nested in the connect";
+  EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
+  EXPECT_EQ(b_.session.RasConnectionHandle, ras_.Dials().back().handle);
+  b_.loop.AdvanceBy(1000);
+  EXPECT_EQ(Phase(), ConnectionPhase::Connected);
+  ASSERT_EQ(ras_.ActiveConnections().size(), 1u);
+  EXPECT_EQ(ras_.ActiveConnections()[0].handle, ras_.Dials().back().handle);
+  // The prepared host routes stayed: only the replaced connection's network was undone.
+  EXPECT_EQ(network_.CountOf("RestoreNetworkOnDisconnect"), 1u);
+  EXPECT_EQ(b_.session.RedialCount, 0);
+}
+
+TEST_F(ConnectionTest, ADisconnectDuringModeTwosServiceWaitCancelsTheDial) {
+  State().rb_pptp.checked = false;
+  State().rb_lp2p.checked = true;
+  auto click = b_.loop.CreateTimer("disconnect click", 4000, [&] { main_.btn_disconnClick(); });
+  click->SetEnabled(true);
+  main_.btn_connClick();
+  click->SetEnabled(false);
+
+  EXPECT_EQ(network_.CountOf("ForceL2tpPrerequisites"), 1u);
+  EXPECT_TRUE(ras_.Dials().empty());
+  EXPECT_TRUE(ras_.EntryNames().empty());
+  EXPECT_EQ(Phase(), ConnectionPhase::Idle);
+  EXPECT_TRUE(SelectionUnlocked());
+  EXPECT_EQ(State().statuslabel.text, u"连接已经断开");
+  EXPECT_EQ(PhaseDisagreement(Phase(), b_.session, State()), "");
+}
+
+TEST_F(ConnectionTest, TheNextLinesDialKeepsItsDeadlineAfterAFailedDeadlineKickedTheChange) {
+  b_.session.AutoChangeEnabled = u"2";
+  b_.session.AutoChangeSeconds = u"60";
+  // The automatic change as it will run: hang up, then dial the next line.
+  main_.Connection().SetAutoChangeHandler([&] {
+    main_.Connection().btn_disconn2Click();
+    main_.Connection().btn_conn2Click();
+  });
+  ras_.SetScript({.neverDecides = true});
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(17000);  // the deadline gives up and kicks the change
+  b_.loop.AdvanceBy(1500);   // its second's wait, then the next dial
+  ASSERT_EQ(ras_.Dials().size(), 2u);
+  EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
+  EXPECT_TRUE(Enabled("dialupcheck"));
+
+  const RasHandle second = ras_.Dials()[1].handle;
+  const std::uint64_t startedAt = ras_.Dials()[1].startedAt;
+  b_.loop.AdvanceTo(startedAt + 17000);
+  EXPECT_NE(std::find(ras_.HangUps().begin(), ras_.HangUps().end(), second), ras_.HangUps().end())
+      << "the second dial's own deadline hung it up";
+  EXPECT_EQ(ras_.Dials().size(), 3u) << "and kicked the change on to the next line";
 }
 
 }  // namespace

@@ -3,10 +3,8 @@
 #include "core/l10n/ChineseConverter.h"
 #include "core/session/Session.h"
 #include "core/text/TextNumber.h"
-#include "core/vpn/ConnectionLog.h"
 #include "core/vpn/ConnectionTexts.h"
 #include "core/vpn/DateTimeValue.h"
-#include "platform/sim/MemoryLog.h"
 #include "platform/sim/SimLocalClock.h"
 #include "platform/sim/VirtualEventLoop.h"
 
@@ -104,20 +102,6 @@ TEST(LocalClockTest, TheSimulatedClockMovesWithTheEventLoopAcrossMidnight) {
   // Days since 1899-12-30, the time of day as the fraction.
   EXPECT_DOUBLE_EQ(DateTimeValue({1899, 12, 31, 12, 0, 0, 0}), 1.5);
   EXPECT_DOUBLE_EQ(DateTimeValue({2000, 1, 1, 6, 0, 0, 0}), 36526.25);
-}
-
-TEST(ConnectionLogTest, LogsPhaseChangesOnceWithTheHandlerThatMadeThem) {
-  sim::MemoryLog memory;
-  ConnectionLog log(memory);
-  log.SetPhase(ConnectionPhase::Preparing, "btn_connClick");
-  log.SetPhase(ConnectionPhase::Preparing, "btn_connClick");
-  log.Note("dialupstatus", u"dial failed");
-  const std::vector<sim::LogLine> lines = memory.Lines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].area, "connection");
-  EXPECT_EQ(lines[0].message, u"phase idle -> preparing (btn_connClick)");
-  EXPECT_EQ(lines[1].message, u"dialupstatus: dial failed");
-  EXPECT_EQ(log.Phase(), ConnectionPhase::Preparing);
 }
 
 }  // namespace

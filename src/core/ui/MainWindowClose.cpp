@@ -25,9 +25,7 @@ void RunMainWindowClose(MainWindowState& state, ClientContext& context,
   if (session.LoggedIn == 1) context.settings.SaveMainSelection(SelectionOf(state));
   services.ReleaseHotKey();
   session.BatchTestRunning = 0;
-  connection.StopWatchers();
-  connection.RestoreNetworkOnExit();
-  connection.HangUpAndRemoveEntry();
+  connection.EndOnExit();
   context.tray.SetEnabled(false);
   // Without the program folder the names would point into the working folder.
   if (!session.AppDir.empty()) {

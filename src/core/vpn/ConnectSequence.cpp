@@ -54,15 +54,18 @@ bool ConnectSequence::Run(std::string_view handler) {
   }
 
   scope_.log.Note(handler, u"connect " + lineName);
-  scope_.log.SetPhase(ConnectionPhase::Preparing, handler);
+  const ConnectionPhase before = scope_.machine.Phase();
+  const AttemptTicket ticket = BeginAttempt(handler);
   LockConnectControls(state);
-  const bool replacesConnection = session.VpnConnected == 1;
-  session.VpnConnected = 0;
   HangUpAndRemoveEntry(session, scope_.connection);
+  if (Stale(ticket, handler)) return false;
   // A connection that was up took its tunnel, and the game routes on it, with
-  // it: its network is undone as on any disconnect, so that the new
+  // it; a teardown this sequence interrupted stopped before its network step.
+  // Either way the network is undone as on any disconnect, so that the new
   // connection gets its own game routes and DNS switch.
-  if (replacesConnection) scope_.network.RestoreNetworkOnDisconnect();
+  if (before == ConnectionPhase::Connected || before == ConnectionPhase::Disconnecting) {
+    scope_.network.RestoreNetworkOnDisconnect();
+  }
 
   const Text area = state.AreaTxt2.SelectedText();
   const Text value = LineValue(session.LineCatalogue.get(), area, lineName);
@@ -83,7 +86,7 @@ bool ConnectSequence::Run(std::string_view handler) {
   RasEntryEditor& editor = scope_.editor;
   editor.PPPDefault();
   const bool modeTwo = state.rb_lp2p.checked;
-  if (modeTwo && !PassModeTwoGate()) return false;
+  if (modeTwo && !PassModeTwoGate(ticket)) return false;
   ApplyDeviceSettings(editor.Properties, modeTwo ? VpnMode::L2tp : VpnMode::Pptp,
                       session.UiLanguage, context.localizer.Converter());
 
@@ -95,18 +98,21 @@ bool ConnectSequence::Run(std::string_view handler) {
   if (check.askedServer) {
     scope_.log.Note(handler, u"connection check sent");
     context.loop.ProcessPendingEvents();
+    if (Stale(ticket, handler)) return false;
   }
   switch (check.outcome) {
     case ConnectionCheckOutcome::NoReply:
       scope_.log.Note(handler, u"connection check without reply", LogLevel::Warning);
       fullDisconnect_();
-      state.statuslabel.text = check.statusLabel;
+      // Unless a command inside the disconnect's wait began a new attempt.
+      if (scope_.machine.Phase() == ConnectionPhase::Idle) state.statuslabel.text = check.statusLabel;
       return false;
     case ConnectionCheckOutcome::NoUserName:
       editor.UserName = check.credentials.userName;
       editor.Password = check.credentials.password;
       scope_.log.Note(handler, u"connection check gave no user name", LogLevel::Warning);
       ShowPlainMessage(context, check.message);
+      if (Stale(ticket, handler)) return false;
       fullDisconnect_();
       return false;
     case ConnectionCheckOutcome::Dial:
@@ -128,22 +134,40 @@ bool ConnectSequence::Run(std::string_view handler) {
     scope_.log.Note(handler, u"entry " + session.RasEntryInUse + u" not written",
                     LogLevel::Warning);
     ShowPlainMessage(context, ConnectHelpMessage(context.localizer));
+    if (Stale(ticket, handler)) return false;
     fullDisconnect_();
     return false;
   }
-  if (!StartDial()) return false;
+  if (!StartDial(handler)) return false;
   ArmDialWatchers();
-  scope_.log.SetPhase(ConnectionPhase::Dialing, handler);
+  scope_.machine.Transition(ConnectionPhase::Dialing, handler);
   return true;
 }
 
-bool ConnectSequence::PassModeTwoGate() {
+AttemptTicket ConnectSequence::BeginAttempt(std::string_view handler) {
+  const AttemptTicket ticket = scope_.machine.BeginAttempt(handler);
+  // Whatever an earlier dial still reports is not this attempt's, and its
+  // watchers go with it; this attempt arms its own when its dial starts.
+  scope_.connection.RetireDials();
+  scope_.timers.dialupstatus.SetEnabled(false);
+  scope_.timers.dialupcheck.SetEnabled(false);
+  return ticket;
+}
+
+bool ConnectSequence::Stale(AttemptTicket ticket, std::string_view handler) {
+  if (scope_.machine.Holds(ticket)) return false;
+  scope_.log.Note(handler, u"a newer command took over during the wait: this attempt stops");
+  return true;
+}
+
+bool ConnectSequence::PassModeTwoGate(AttemptTicket ticket) {
   ClientContext& context = scope_.context;
   switch (scope_.network.ReadProhibitIpSec()) {
     case ProhibitIpSecState::KeyMissing:
       scope_.log.Note("ConnectSequence", u"RasMan parameters missing: no mode two",
                       LogLevel::Warning);
       ShowPlainMessage(context, kL2tpUnsupportedMessage.In(context.localizer));
+      if (Stale(ticket, "ConnectSequence")) return false;
       fullDisconnect_();
       return false;
     case ProhibitIpSecState::NotSet:
@@ -154,11 +178,13 @@ bool ConnectSequence::PassModeTwoGate() {
                         LogLevel::Warning);
       }
       ShowPlainMessage(context, L2tpFirstUseMessage(context.localizer));
+      if (Stale(ticket, "ConnectSequence")) return false;
       scope_.state.statuslabel.fontColor = kRed;
       scope_.state.statuslabel.text = kL2tpPreparingStatus.In(context.localizer);
       scope_.log.Note("ConnectSequence", u"preparing mode two");
       scope_.network.ForceL2tpPrerequisites();
-      return true;
+      // A disconnect during the services' wait cancels the attempt: no dial.
+      return !Stale(ticket, "ConnectSequence");
     case ProhibitIpSecState::Set:
       return true;
   }
@@ -173,7 +199,7 @@ void ConnectSequence::ShowProgress(TextView lineName) {
   state.linelabel.text = kConnectingLinePrefix.In(localizer) + Text(lineName);
 }
 
-bool ConnectSequence::StartDial() {
+bool ConnectSequence::StartDial(std::string_view handler) {
   Session& session = scope_.context.session;
   RasConnection& connection = scope_.connection;
   connection.EntryName = session.RasEntryInUse;
@@ -186,10 +212,9 @@ bool ConnectSequence::StartDial() {
   state.statuslabel.text =
       DialStartFailureText(scope_.context.localizer, result, connection.StatusStr());
   RestoreIdleControls(scope_, true);
+  scope_.machine.Transition(ConnectionPhase::Idle, handler);
+  scope_.log.Note(handler, u"dial not started: error " + Decimal(result), LogLevel::Warning);
   HangUpAndRemoveEntry(session, connection);
-  scope_.log.Note("ConnectSequence", u"dial not started: error " + Decimal(result),
-                  LogLevel::Warning);
-  scope_.log.SetPhase(ConnectionPhase::Idle, "ConnectSequence");
   return false;
 }
 

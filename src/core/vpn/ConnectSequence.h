@@ -27,10 +27,15 @@ class ConnectSequence {
  private:
   // True when the dial was started.
   bool Run(std::string_view handler);
+  // A new attempt: earlier dials retired, their watchers stopped.
+  AttemptTicket BeginAttempt(std::string_view handler);
+  // After a wait that processed events: true (and logged) when a command
+  // inside it began or ended an attempt, so this one stops quietly.
+  bool Stale(AttemptTicket ticket, std::string_view handler);
   // Mode two's RasMan value and preparation; false when the attempt ends.
-  bool PassModeTwoGate();
+  bool PassModeTwoGate(AttemptTicket ticket);
   void ShowProgress(TextView lineName);
-  bool StartDial();
+  bool StartDial(std::string_view handler);
   void ArmDialWatchers();
   void ArmAutoChange();
 

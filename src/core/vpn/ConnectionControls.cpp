@@ -37,7 +37,6 @@ void RestoreIdleControls(ConnectionScope& scope, bool routetypeEnabled) {
   scope.timers.rast12.SetEnabled(false);
   scope.timers.statuscheck.SetEnabled(false);
   scope.timers.datecheck.SetEnabled(false);
-  scope.context.session.VpnConnected = 0;
   state.IPAddrTxt.enabled = true;
   state.AreaTxt2.enabled = true;
   state.routetype.enabled = routetypeEnabled;

@@ -13,8 +13,9 @@ void LockConnectControls(MainWindowState& state);
 
 // The unlock after an attempt or a connection ends: the batch test and tree
 // back, the connected-phase timers (`rast12`, `statuscheck`, `datecheck`)
-// off, VpnConnected 0, the selection controls and the connect button on, the
-// disconnect button off; `routetype` as the caller says.
+// off, the selection controls and the connect button on, the disconnect
+// button off; `routetype` as the caller says. (VpnConnected follows the
+// phase, which the caller moves.)
 void RestoreIdleControls(ConnectionScope& scope, bool routetypeEnabled);
 
 // GameOnlyMode (a route type other than the first is chosen and the game page

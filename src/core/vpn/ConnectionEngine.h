@@ -1,14 +1,17 @@
 #pragma once
-// The connection engine of the main window: it owns the three RAS components
-// and the handlers of the connect sequence, the dial and drop watchers, the
-// disconnect and the connection announcement, under their design names. The
-// main window model forwards its buttons, menus, Enter and timers here. The
-// tray icon's picture follows the phase.
+// The connection engine of the main window: it owns the three RAS components,
+// the connection's state machine and the handlers of the connect sequence,
+// the dial and drop watchers, the disconnect and the connection announcement,
+// under their design names. The main window model forwards its buttons,
+// menus, Enter and timers here. The connection flag and the tray icon's
+// picture follow the phase.
 #include <memory>
 
+#include "core/vpn/AttemptTeardown.h"
 #include "core/vpn/ConnectSequence.h"
 #include "core/vpn/ConnectionAnnouncer.h"
 #include "core/vpn/ConnectionScope.h"
+#include "core/vpn/ConnectionStateMachine.h"
 #include "core/vpn/ConnectionTrayPicture.h"
 #include "core/vpn/DialWatchers.h"
 #include "core/vpn/DisconnectSequence.h"
@@ -33,7 +36,8 @@ class ConnectionEngine {
   ConnectionEngine(const ConnectionEngine&) = delete;
   ConnectionEngine& operator=(const ConnectionEngine&) = delete;
 
-  ConnectionPhase Phase() const { return log_.Phase(); }
+  ConnectionPhase Phase() const { return machine_.Phase(); }
+  const ConnectionStateMachine& Machine() const { return machine_; }
   // The automatic IP change's timer handler, run at once after a failed dial
   // while the change is on.
   void SetAutoChangeHandler(std::function<void()> handler) {
@@ -50,26 +54,27 @@ class ConnectionEngine {
   void autodialstatusTimer() { disconnect_.autodialstatusTimer(); }
   void Timer2Timer() { announcer_.Timer2Timer(); }
 
-  // The close step's parts. StopWatchers comes first: the hang-up's wait
+  // The close step's part: every watcher stopped first (the hang-up's wait
   // processes events, and a watcher that ran in it would redial, or apply
-  // routes, after the network was restored.
-  void StopWatchers();
-  void HangUpAndRemoveEntry();
-  void RestoreNetworkOnExit();
+  // routes, after the network was restored), the network restored, then the
+  // hang-up and the entry's removal.
+  void EndOnExit() { teardown_.EndAttempt(AttemptEnd::Exit, "close"); }
 
   RasConnection& Connection() { return connection_; }
   RasStatistics& Statistics() { return statistics_; }
 
  private:
   ConnectionLog log_;
+  ConnectionStateMachine machine_{log_};
   ConnectionTrayPicture trayPicture_;
   RasConnection connection_;
   RasEntryEditor editor_;
   RasStatistics statistics_;
   ConnectionScope scope_;
+  AttemptTeardown teardown_{scope_};
   DisconnectSequence disconnect_;
   ConnectSequence connect_;
-  DialWatchers dialWatchers_{scope_};
+  DialWatchers dialWatchers_{scope_, teardown_};
   ConnectionAnnouncer announcer_{scope_};
 };
 

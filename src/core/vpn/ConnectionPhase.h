@@ -1,16 +1,16 @@
 #pragma once
-// The phase of the connection, as a summary of what the handlers of the
-// connect sequence, the dial and drop watchers and the disconnect did last.
-// The timers, the connection flag and the enabled controls stay what drives
-// the behaviour; each handler sets the phase as it runs, so the phase is
-// derived, never a second source of truth. Ordered from least to most active.
+// The phase of the connection: the one source of truth for where the
+// connection stands. It changes only through ConnectionStateMachine's
+// Transition, along its table of allowed moves; the connection flag and the
+// tray picture follow it, and the watchers read it to know whether a tick is
+// theirs to act on.
 #include <string_view>
 
 namespace dezor {
 
 enum class ConnectionPhase {
   Idle,           // no dial, no connection (a late dial watcher may still tick)
-  Disconnecting,  // the full disconnect is running
+  Disconnecting,  // an attempt or a connection is being torn down
   Preparing,      // the connect sequence runs up to the dial start
   Dialing,        // the dial runs; the dial watcher and the deadline decide
   Redialing,      // a drop was found and a new connect sequence is started

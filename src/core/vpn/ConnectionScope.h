@@ -1,7 +1,7 @@
 #pragma once
 // What the parts of the connection engine share: the client's ports and
 // session, the main window's state and timers, the network door, the three
-// RAS components and the log with the phase. Built once by ConnectionEngine;
+// RAS components, the log and the state machine. Built once by ConnectionEngine;
 // nothing here is owned.
 #include <functional>
 
@@ -9,6 +9,7 @@
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowState.h"
 #include "core/vpn/ConnectionLog.h"
+#include "core/vpn/ConnectionStateMachine.h"
 #include "platform/ports/EventLoop.h"
 #include "platform/ports/LocalClockPort.h"
 
@@ -49,6 +50,7 @@ struct ConnectionScope {
   RasEntryEditor& editor;
   RasStatistics& statistics;
   ConnectionLog& log;
+  ConnectionStateMachine& machine;
 };
 
 }  // namespace dezor

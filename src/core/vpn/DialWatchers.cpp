@@ -1,9 +1,9 @@
 #include "core/vpn/DialWatchers.h"
 
-#include "core/text/TextNumber.h"
+#include <string>
+
 #include "core/vpn/ConnectionControls.h"
 #include "core/vpn/ConnectionTexts.h"
-#include "core/vpn/HangUpAndRemoveEntry.h"
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasStatistics.h"
 #include "platform/ports/RasPort.h"
@@ -13,21 +13,27 @@ namespace dezor {
 namespace {
 
 constexpr std::uint32_t kLastDialError = 1000;
-constexpr int kLowestAutoChangeSeconds = 30;
-constexpr std::uint32_t kKickDelayMs = 1000;
 
-Text Decimal(std::uint32_t number) {
-  const std::string digits = std::to_string(number);
-  return Text(digits.begin(), digits.end());
+Text Decimal(std::uint32_t number) { return Utf8ToText(std::to_string(number)); }
+
+// A connect sequence, a teardown or a redial is under way: it arms or stops
+// the watchers itself, and what a tick would read belongs to no dial yet.
+bool SequenceUnderWay(ConnectionPhase phase) {
+  return phase == ConnectionPhase::Preparing || phase == ConnectionPhase::Disconnecting ||
+         phase == ConnectionPhase::Redialing;
 }
 
 }  // namespace
 
 void DialWatchers::dialupstatusTimer() {
+  const ConnectionPhase phase = scope_.machine.Phase();
+  if (SequenceUnderWay(phase)) return;
   RasConnection& connection = scope_.connection;
   const Text stateText = connection.GetMessText();
   const std::uint32_t rasState = connection.ConnectState();
   if (rasState == kRasStateConnected) {
+    // Only the running dial connects; an idle window has none.
+    if (phase == ConnectionPhase::Idle) return;
     scope_.context.session.RasClientIp = connection.ClientIP();
     OnConnectionUp("dialupstatus");
     // The live connection does not need its entry any more.
@@ -42,43 +48,41 @@ void DialWatchers::dialupstatusTimer() {
     scope_.log.Note("dialupstatus", u"dial failed: error " + Decimal(rasState) + u" " + stateText,
                     LogLevel::Warning);
     scope_.state.statuslabel.text = DialErrorText(scope_.context.localizer, rasState);
-    OnDialFailed();
+    teardown_.EndAttempt(AttemptEnd::DialFailure, "OnDialFailed");
   }
 }
 
 void DialWatchers::dialupcheckTimer() {
+  // The deadline belongs to the dial it was armed for; any other phase means
+  // that dial was decided or abandoned already.
+  if (scope_.machine.Phase() != ConnectionPhase::Dialing) {
+    scope_.timers.dialupcheck.SetEnabled(false);
+    return;
+  }
   Session& session = scope_.context.session;
   RasConnection& connection = scope_.connection;
   connection.CurrentStatusEx(session.RasConnectionHandle, 0);
   scope_.statistics.BindSlot(1, session.RasConnectionHandle);
   if (connection.ConnectState() == kRasStateConnected) {
     OnConnectionUp("dialupcheck");
-  } else {
-    scope_.log.Note("dialupcheck", u"not connected after 17 s: state " +
-                                       Decimal(connection.ConnectState()),
-                    LogLevel::Warning);
-    session.VpnConnected = 0;
-    scope_.state.statuslabel.fontColor = kRed;
-    scope_.state.statuslabel.text = kDeadlineFailureStatus.In(scope_.context.localizer);
-    RestoreIdleControls(scope_, true);
-    HangUpAndRemoveEntry(session, connection);
-    scope_.timers.rast12.SetEnabled(false);
-    scope_.timers.statuscheck.SetEnabled(false);
-    scope_.timers.datecheck.SetEnabled(false);
-    scope_.network.RestoreNetworkOnDisconnect();
-    scope_.log.SetPhase(ConnectionPhase::Idle, "dialupcheck");
+    connection.EntryName = session.RasEntryInUse;
+    connection.DeletePhonebook();
+    // Stopped before the kick: the change it starts arms a deadline of its own.
+    scope_.timers.dialupcheck.SetEnabled(false);
+    session.ExpiryReminderCount = 0;
+    teardown_.KickAutoChange();
+    return;
   }
-  connection.EntryName = session.RasEntryInUse;
-  connection.DeletePhonebook();
-  KickAutoChange();
-  scope_.timers.dialupcheck.SetEnabled(false);
-  session.ExpiryReminderCount = 0;
+  scope_.log.Note("dialupcheck", u"not connected after 17 s: state " +
+                                     Decimal(connection.ConnectState()),
+                  LogLevel::Warning);
+  teardown_.EndAttempt(AttemptEnd::Deadline, "dialupcheck");
 }
 
 void DialWatchers::OnConnectionUp(std::string_view by) {
   ClientContext& context = scope_.context;
   MainWindowState& state = scope_.state;
-  context.session.VpnConnected = 1;
+  scope_.machine.Transition(ConnectionPhase::Connected, by);
   state.com_game.enabled = false;
   state.statuslabel.fontColor = kRed;
   state.statuslabel.text = kConnectedStatus.In(context.localizer);
@@ -96,42 +100,6 @@ void DialWatchers::OnConnectionUp(std::string_view by) {
   }
   scope_.timers.autodialstatus.SetEnabled(true);
   scope_.log.Note(by, u"connection up");
-  scope_.log.SetPhase(ConnectionPhase::Connected, by);
-}
-
-void DialWatchers::OnDialFailed() {
-  Session& session = scope_.context.session;
-  RestoreIdleControls(scope_, false);
-  scope_.statistics.ResetPerfStats();
-  HangUpAndRemoveEntry(session, scope_.connection);
-  scope_.timers.rast12.SetEnabled(false);
-  scope_.timers.statuscheck.SetEnabled(false);
-  scope_.timers.datecheck.SetEnabled(false);
-  scope_.timers.dialupcheck.SetEnabled(false);
-  scope_.timers.dialupstatus.SetEnabled(false);
-  session.ExpiryReminderCount = 0;
-  scope_.network.RestoreNetworkOnDisconnect();
-  scope_.log.SetPhase(ConnectionPhase::Idle, "OnDialFailed");
-  KickAutoChange();
-}
-
-void DialWatchers::KickAutoChange() {
-  const Session& session = scope_.context.session;
-  Timer& autochange = scope_.timers.autochangeline;
-  if (session.AutoChangeEnabled != u"2" || session.AutoChangeSeconds.empty()) return;
-  const std::optional<int> seconds = TextToInt(session.AutoChangeSeconds);
-  if (!seconds) {
-    scope_.log.Note("KickAutoChange", u"automatic change interval is not a number",
-                    LogLevel::Warning);
-    return;
-  }
-  if (*seconds < kLowestAutoChangeSeconds || !autochange.Enabled()) return;
-  autochange.SetEnabled(false);
-  DelayWithMessages(scope_.context.loop, kKickDelayMs);
-  autochange.SetInterval(static_cast<std::uint32_t>(*seconds) * 1000 + 10000);
-  scope_.log.Note("KickAutoChange", u"moving on to the next line");
-  if (scope_.hooks.autochangelineTimer) scope_.hooks.autochangelineTimer();
-  autochange.SetEnabled(true);
 }
 
 }  // namespace dezor

@@ -1,11 +1,10 @@
 #include "core/vpn/DisconnectSequence.h"
 
 #include <exception>
+#include <string>
 
 #include "core/text/TextNumber.h"
-#include "core/vpn/ConnectionControls.h"
-#include "core/vpn/ConnectionTexts.h"
-#include "core/vpn/HangUpAndRemoveEntry.h"
+#include "core/ui/HandlerFailures.h"
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasStatistics.h"
 #include "platform/ports/RasPort.h"
@@ -18,58 +17,39 @@ constexpr int kRedialCap = 200;
 
 }  // namespace
 
-void DisconnectSequence::btn_disconnClick() { Run("btn_disconnClick", true); }
+void DisconnectSequence::btn_disconnClick() {
+  scope_.log.Enter("btn_disconnClick");
+  teardown_.EndAttempt(AttemptEnd::UserDisconnect, "btn_disconnClick");
+}
 
-void DisconnectSequence::btn_disconn2Click() { Run("btn_disconn2Click", false); }
-
-void DisconnectSequence::Run(std::string_view handler, bool stopAutoChange) {
-  ClientContext& context = scope_.context;
-  MainWindowState& state = scope_.state;
-  const Localizer& localizer = context.localizer;
-  scope_.log.Enter(handler);
-  scope_.log.SetPhase(ConnectionPhase::Disconnecting, handler);
-
-  state.statuslabel.text = kDisconnectingStatus.In(localizer);
-  RestoreIdleControls(scope_, true);
-  state.com_game.enabled = true;
-  state.btn_zz.enabled = true;
-  state.StatusBar1_Panel0.text = kUserDisconnectedPanel.In(localizer);
-  state.statuslabel.text = kUserDisconnectedStatus.In(localizer);
-  state.linelabel.fontColor.reset();
-  state.datalabel.fontColor.reset();
-  scope_.statistics.ResetPerfStats();
-  scope_.timers.dialupcheck.SetEnabled(false);
-  scope_.timers.autodialstatus.SetEnabled(false);
-  HangUpAndRemoveEntry(context.session, scope_.connection);
-  if (stopAutoChange) scope_.timers.autochangeline.SetEnabled(false);
-  scope_.network.RestoreNetworkOnDisconnect();
-  scope_.log.SetPhase(ConnectionPhase::Idle, handler);
+void DisconnectSequence::btn_disconn2Click() {
+  scope_.log.Enter("btn_disconn2Click");
+  teardown_.EndAttempt(AttemptEnd::ChangerDisconnect, "btn_disconn2Click");
 }
 
 void DisconnectSequence::autodialstatusTimer() {
+  try {
+    FindDrop();
+  } catch (...) {
+    scope_.log.Note("autodialstatus", u"tick ended by " + DescribeFailure(std::current_exception()),
+                    LogLevel::Warning);
+  }
+}
+
+void DisconnectSequence::FindDrop() {
+  // A connect sequence or a dial under way is not a drop: the dial watcher
+  // and the deadline decide it. Only a connection, or the idle window an
+  // earlier drop left, is looked at.
+  const ConnectionPhase phase = scope_.machine.Phase();
+  if (phase != ConnectionPhase::Connected && phase != ConnectionPhase::Idle) return;
   Session& session = scope_.context.session;
   RasConnection& connection = scope_.connection;
   connection.CurrentStatusEx(session.RasConnectionHandle, 0);
   scope_.statistics.BindSlot(1, session.RasConnectionHandle);
   if (connection.ConnectState() == kRasStateConnected) return;
 
-  const Localizer& localizer = scope_.context.localizer;
   scope_.log.Note("autodialstatus", u"connection dropped");
-  session.VpnConnected = 0;
-  scope_.state.statuslabel.fontColor = kRed;
-  scope_.state.statuslabel.text = kDroppedStatus.In(localizer);
-  scope_.context.tray.ShowBalloon(
-      {kDroppedBalloonTitle.In(localizer), kDroppedBalloonText.In(localizer)});
-  RestoreIdleControls(scope_, false);
-  HangUpAndRemoveEntry(session, connection);
-  scope_.timers.rast12.SetEnabled(false);
-  scope_.timers.statuscheck.SetEnabled(false);
-  scope_.timers.datecheck.SetEnabled(false);
-  scope_.timers.dialupcheck.SetEnabled(false);
-  session.ExpiryReminderCount = 0;
-  scope_.network.RestoreNetworkOnDisconnect();
-  scope_.log.SetPhase(ConnectionPhase::Idle, "autodialstatus");
-
+  if (!teardown_.EndAttempt(AttemptEnd::Drop, "autodialstatus")) return;
   if (session.RedialEnabled == u"2") Redial();
   if (session.RedialCount >= kRedialCap) {
     scope_.log.Note("autodialstatus", u"redial cap reached: watcher stopped");
@@ -79,19 +59,28 @@ void DisconnectSequence::autodialstatusTimer() {
 
 void DisconnectSequence::Redial() {
   Session& session = scope_.context.session;
-  scope_.log.SetPhase(ConnectionPhase::Redialing, "autodialstatus");
+  scope_.machine.Transition(ConnectionPhase::Redialing, "autodialstatus");
   try {
     redial_();
     ++session.RedialCount;
-  } catch (const std::exception& error) {
+  } catch (...) {
     // The tick swallows a failed redial; it does not count.
-    const std::string what = error.what();
-    scope_.log.Note("autodialstatus", u"redial failed: " + Text(what.begin(), what.end()),
+    scope_.log.Note("autodialstatus",
+                    u"redial failed: " + DescribeFailure(std::current_exception()),
                     LogLevel::Warning);
   }
+  // A redial that started no sequence (no line selected) leaves the window idle.
+  if (scope_.machine.Phase() == ConnectionPhase::Redialing) {
+    scope_.machine.Transition(ConnectionPhase::Idle, "autodialstatus");
+  }
   if (session.RedialSeconds.empty()) return;
-  if (const std::optional<int> seconds = TextToInt(session.RedialSeconds); seconds && *seconds > 0) {
+  const std::optional<int> seconds = TextToInt(session.RedialSeconds);
+  if (seconds && *seconds > 0) {
     scope_.timers.autodialstatus.SetInterval(static_cast<std::uint32_t>(*seconds) * 1000);
+  } else {
+    scope_.log.Note("autodialstatus",
+                    u"redial interval \"" + session.RedialSeconds + u"\" is not a positive number: kept",
+                    LogLevel::Warning);
   }
 }
 

@@ -5,6 +5,7 @@
 // time of a tick. Redials are capped at 200 over the program's run.
 #include <functional>
 
+#include "core/vpn/AttemptTeardown.h"
 #include "core/vpn/ConnectionScope.h"
 
 namespace dezor {
@@ -12,21 +13,23 @@ namespace dezor {
 class DisconnectSequence {
  public:
   // `redial` is btn_connClick.
-  DisconnectSequence(ConnectionScope& scope, std::function<void()> redial)
-      : scope_(scope), redial_(std::move(redial)) {}
+  DisconnectSequence(ConnectionScope& scope, AttemptTeardown& teardown, std::function<void()> redial)
+      : scope_(scope), teardown_(teardown), redial_(std::move(redial)) {}
 
   // The disconnect button and the tray menu: also stops the automatic change.
   void btn_disconnClick();
   // The IP changer's hang-up between two lines: the change keeps its schedule.
   void btn_disconn2Click();
 
+  // Any error inside a tick ends the tick silently (it is logged).
   void autodialstatusTimer();
 
  private:
-  void Run(std::string_view handler, bool stopAutoChange);
+  void FindDrop();
   void Redial();
 
   ConnectionScope& scope_;
+  AttemptTeardown& teardown_;
   std::function<void()> redial_;
 };
 

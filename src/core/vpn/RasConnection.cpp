@@ -11,10 +11,11 @@ struct RasConnection::DialState {
   std::uint32_t connectState = 0;
   Text statusStr;
   Text clientIp;
-  // The handle of the last dial started. A dial that a newer one replaced may
-  // still report its failure after its hang-up; that report must not land on
-  // the newer dial. A dial hung up with no newer one started (a disconnect or
-  // the deadline) keeps reporting, so its late error still shows.
+  // The handle of the last dial started, 0 once a new attempt retired it. A
+  // dial that a newer attempt replaced may still report its failure after its
+  // hang-up; that report must not land on the newer attempt. A dial hung up
+  // with no newer attempt begun (a disconnect or the deadline) keeps
+  // reporting, so its late error still shows.
   RasHandle latestDial = 0;
 };
 
@@ -78,8 +79,16 @@ std::uint32_t RasConnection::ConnectEx(RasHandle& handle) {
         }
       });
   state_->latestDial = result == 0 ? started : 0;
-  if (result == 0) handle = started;
+  if (result == 0) {
+    handle = started;
+    state_->connectState = 0;
+  }
   return Fail(result);
+}
+
+void RasConnection::RetireDials() {
+  state_->latestDial = 0;
+  state_->connectState = 0;
 }
 
 Text RasConnection::GetMessText() const { return StateText(ras_, state_->connectState); }

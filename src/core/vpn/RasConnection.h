@@ -49,9 +49,13 @@ class RasConnection {
   // Starts an asynchronous dial of `EntryName` with the credentials read by
   // GetDialParams; on 0, `handle` names the dial. From then on each state the
   // system reports is stored in ConnectState (with its text in StatusStr),
-  // and the error number when the dial fails, until the next ConnectEx: what
-  // an earlier dial reports after that is dropped.
+  // and the error number when the dial fails, until the next ConnectEx or
+  // RetireDials: what an earlier dial reports after that is dropped. A dial
+  // hung up with no newer one started keeps reporting its late error.
   std::uint32_t ConnectEx(RasHandle& handle);
+  // A new attempt begins: nothing an earlier dial reports from now on is
+  // stored, and ConnectState starts over (0) until the next dial reports.
+  void RetireDials();
   // The text of ConnectState: "Connected/Online" for 8192, the state's name
   // for the other states, the system's error text for error numbers.
   Text GetMessText() const;

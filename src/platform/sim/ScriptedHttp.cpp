@@ -33,6 +33,7 @@ void ScriptedHttp::Enqueue(HttpResponse response) { queue_.push_back(std::move(r
 
 HttpResponse ScriptedHttp::Send(const HttpRequest& request) {
   requests_.push_back(request);
+  if (onSend) onSend(request);
   if (!queue_.empty()) {
     HttpResponse response = std::move(queue_.front());
     queue_.pop_front();

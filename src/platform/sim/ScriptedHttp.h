@@ -4,6 +4,7 @@
 // that neither covers fails as if the connection were refused. Every request is
 // recorded as it was sent.
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ class ScriptedHttp : public HttpPort {
   void Enqueue(HttpResponse response);
 
   HttpResponse Send(const HttpRequest& request) override;
+
+  // Called as each request is sent, before it is answered: a test blocks the
+  // virtual clock there, as a slow server blocks the main thread.
+  std::function<void(const HttpRequest&)> onSend;
 
   const std::vector<HttpRequest>& Requests() const { return requests_; }
   std::vector<std::string> RequestedUrls() const;

@@ -1,0 +1,155 @@
+#include "core/vpn/AttemptTeardown.h"
+
+#include "core/text/TextNumber.h"
+#include "core/vpn/ConnectionControls.h"
+#include "core/vpn/ConnectionTexts.h"
+#include "core/vpn/HangUpAndRemoveEntry.h"
+#include "core/vpn/RasConnection.h"
+#include "core/vpn/RasStatistics.h"
+
+namespace dezor {
+
+namespace {
+
+constexpr int kLowestAutoChangeSeconds = 30;
+constexpr std::uint32_t kKickDelayMs = 1000;
+
+enum class NetworkUndo { OnDisconnect, OnExit };
+
+// What differs between the ways an attempt ends.
+struct EndSteps {
+  // The status label before the unlock, in red (none: the caller's text stays).
+  const MessageTexts* redStatus = nullptr;
+  bool dropBalloon = false;
+  bool unlock = true;
+  bool routetypeEnabled = true;
+  // The user's disconnect: its texts, the game box and the line colours back.
+  bool disconnectTexts = false;
+  bool resetStatistics = false;
+  bool stopDialWatcher = false;  // dialupstatus
+  bool stopDropWatcher = false;  // autodialstatus
+  bool stopAutoChange = false;   // autochangeline
+  bool stopEveryTimer = false;
+  bool resetReminderCount = true;
+  NetworkUndo network = NetworkUndo::OnDisconnect;
+  bool deleteEntryAfter = false;  // the deadline's second look at the phonebook
+  bool kickAutoChange = false;
+};
+
+EndSteps StepsOf(AttemptEnd kind) {
+  switch (kind) {
+    case AttemptEnd::DialFailure:
+      return {.routetypeEnabled = false,
+              .resetStatistics = true,
+              .stopDialWatcher = true,
+              .kickAutoChange = true};
+    case AttemptEnd::Deadline:
+      return {.redStatus = &kDeadlineFailureStatus, .deleteEntryAfter = true, .kickAutoChange = true};
+    case AttemptEnd::Drop:
+      return {.redStatus = &kDroppedStatus, .dropBalloon = true, .routetypeEnabled = false};
+    case AttemptEnd::UserDisconnect:
+    case AttemptEnd::ChangerDisconnect:
+      return {.disconnectTexts = true,
+              .resetStatistics = true,
+              .stopDropWatcher = true,
+              .stopAutoChange = kind == AttemptEnd::UserDisconnect,
+              .resetReminderCount = false};
+    case AttemptEnd::Exit:
+      return {.unlock = false,
+              .stopEveryTimer = true,
+              .resetReminderCount = false,
+              .network = NetworkUndo::OnExit};
+  }
+  return {};
+}
+
+}  // namespace
+
+bool AttemptTeardown::EndAttempt(AttemptEnd kind, std::string_view cause) {
+  const EndSteps steps = StepsOf(kind);
+  ClientContext& context = scope_.context;
+  const Localizer& localizer = context.localizer;
+  MainWindowState& state = scope_.state;
+  Session& session = context.session;
+  ConnectionTimers& timers = scope_.timers;
+
+  const AttemptTicket ticket = scope_.machine.EndAttempt(cause);
+  if (steps.disconnectTexts) state.statuslabel.text = kDisconnectingStatus.In(localizer);
+  if (steps.redStatus) {
+    state.statuslabel.fontColor = kRed;
+    state.statuslabel.text = steps.redStatus->In(localizer);
+  }
+  if (steps.dropBalloon) {
+    context.tray.ShowBalloon({kDroppedBalloonTitle.In(localizer), kDroppedBalloonText.In(localizer)});
+  }
+  if (steps.unlock) RestoreIdleControls(scope_, steps.routetypeEnabled);
+  if (steps.disconnectTexts) {
+    state.com_game.enabled = true;
+    state.btn_zz.enabled = true;
+    state.StatusBar1_Panel0.text = kUserDisconnectedPanel.In(localizer);
+    state.statuslabel.text = kUserDisconnectedStatus.In(localizer);
+    state.linelabel.fontColor.reset();
+    state.datalabel.fontColor.reset();
+  }
+  if (steps.resetStatistics) scope_.statistics.ResetPerfStats();
+
+  timers.dialupcheck.SetEnabled(false);
+  if (steps.stopDialWatcher) timers.dialupstatus.SetEnabled(false);
+  if (steps.stopDropWatcher) timers.autodialstatus.SetEnabled(false);
+  if (steps.stopAutoChange) timers.autochangeline.SetEnabled(false);
+  if (steps.stopEveryTimer) {
+    for (Timer* timer : {&timers.Timer2, &timers.dialupcheck, &timers.dialupstatus, &timers.rast12,
+                         &timers.statuscheck, &timers.autodialstatus, &timers.datecheck,
+                         &timers.autochangeline}) {
+      timer->SetEnabled(false);
+    }
+  }
+  if (steps.resetReminderCount) session.ExpiryReminderCount = 0;
+
+  if (steps.network == NetworkUndo::OnExit) {
+    scope_.network.RestoreNetworkOnExit();
+    HangUpAndRemoveEntry(session, scope_.connection);
+    scope_.machine.Transition(ConnectionPhase::Idle, cause);
+    return true;
+  }
+  HangUpAndRemoveEntry(session, scope_.connection);
+  if (!scope_.machine.Holds(ticket)) {
+    scope_.log.Note(cause, u"a new attempt began during the hang-up: its clean-up is left to it");
+    return false;
+  }
+  scope_.network.RestoreNetworkOnDisconnect();
+  scope_.machine.Transition(ConnectionPhase::Idle, cause);
+  if (steps.deleteEntryAfter) {
+    scope_.connection.EntryName = session.RasEntryInUse;
+    scope_.connection.DeletePhonebook();
+  }
+  if (steps.kickAutoChange) KickAutoChange();
+  return true;
+}
+
+void AttemptTeardown::KickAutoChange() {
+  const Session& session = scope_.context.session;
+  Timer& autochange = scope_.timers.autochangeline;
+  if (session.AutoChangeEnabled != u"2" || session.AutoChangeSeconds.empty()) return;
+  const std::optional<int> seconds = TextToInt(session.AutoChangeSeconds);
+  if (!seconds) {
+    scope_.log.Note("KickAutoChange", u"automatic change interval is not a number",
+                    LogLevel::Warning);
+    return;
+  }
+  if (*seconds < kLowestAutoChangeSeconds || !autochange.Enabled()) return;
+  autochange.SetEnabled(false);
+  const AttemptTicket ticket = scope_.machine.Ticket();
+  DelayWithMessages(scope_.context.loop, kKickDelayMs);
+  if (!scope_.machine.Holds(ticket)) {
+    // The user connected or disconnected meanwhile; that command decides.
+    scope_.log.Note("KickAutoChange", u"another command ran during the wait: no change");
+    return;
+  }
+  autochange.SetInterval(static_cast<std::uint32_t>(*seconds) * 1000 + 10000);
+  scope_.log.Note("KickAutoChange", u"moving on to the next line");
+  if (scope_.hooks.autochangelineTimer) scope_.hooks.autochangelineTimer();
+  autochange.SetEnabled(true);
+}
+
+}  // namespace dezor
