@@ -142,7 +142,10 @@ int ClientApplication::Run() {
   }
   const int exitCode = mainModel_.State().exitCode.value_or(0);
   log_.Write(LogLevel::Info, "app", u"ended with exit code " + Utf8ToText(std::to_string(exitCode)));
-  return exitCode;
+  // Whatever ended the loop (a failed close step among others), the process
+  // ends here at once, as the close step ends it: the batch test's workers
+  // may be blocked in an echo or a name lookup, and nothing waits for them.
+  process_.ExitNow(exitCode);
 }
 
 }  // namespace dezor::app

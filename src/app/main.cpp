@@ -7,6 +7,7 @@
 
 #include "app/ClientApplication.h"
 #include "core/ui/HandlerFailures.h"
+#include "platform/win32/Win32ProcessExit.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
@@ -34,7 +35,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       MessageBoxW(nullptr, L"Dezor stopped after an internal error.", L"Dezor v2.1",
                   MB_ICONERROR | MB_OK);
     }
-    application.reset();
+    // At once, without the application's destructors: its probe pool would
+    // wait for workers that may be blocked in a system call.
+    dezor::win32::Win32ProcessExit().ExitNow(exitCode);
   }
   if (SUCCEEDED(com)) OleUninitialize();
   return exitCode;

@@ -25,6 +25,8 @@ class RecordingPrompt final : public PromptPort {
  public:
   PromptAnswer ShowMessage(const PromptRequest& request) override {
     requests.push_back(request);
+    // A modal box processes the window's messages while it is up.
+    if (whileShown) whileShown();
     if (!answers.empty()) {
       const PromptAnswer answer = answers.front();
       answers.pop_front();
@@ -40,6 +42,7 @@ class RecordingPrompt final : public PromptPort {
 
   std::vector<PromptRequest> requests;
   std::deque<PromptAnswer> answers;
+  std::function<void()> whileShown;
 };
 
 class RecordingShell final : public ShellPort {

@@ -27,6 +27,7 @@
 #include "core/netconfig/JournaledNetwork.h"
 #include "core/netconfig/NameServerStore.h"
 #include "core/ui/MainWindowModel.h"
+#include "core/vpn/PhaseAgreement.h"
 #include "core/vpn/TunnelClientAddress.h"
 #include "platform/sim/SimDialUpRoutes.h"
 #include "platform/sim/SimRas.h"
@@ -202,6 +203,9 @@ struct Counts {
   int connectedChecks = 0;
   int gameOnlyChecks = 0;
   int modeTwoConnects = 0;
+  int lateErrorDials = 0;
+  int commandsInWaits = 0;
+  int phaseChecks = 0;
 };
 
 class Sequence {
@@ -212,6 +216,9 @@ class Sequence {
     b_.facts.SetHostAddress(Text(kServer), Text(kServer));
     b_.session.StopLocalNetwork = random_() % 2 == 0 ? u"1" : u"2";
     baseline_ = machine_.Image();
+    // The user clicks inside the client's waits: its pumps and its boxes.
+    b_.loop.SetWaitObserver([this] { MaybeClickInsideAWait(); });
+    b_.prompt.whileShown = [this] { MaybeClickInsideAWait(); };
     Start();
   }
 
@@ -244,6 +251,7 @@ class Sequence {
           Wait();
           break;
       }
+      if (run_) ExpectPhaseAgreement();
       // The client may end itself (an account check that fails closes it).
       if (run_->main.State().exitCode) {
         ++counts_.exits;
@@ -252,7 +260,8 @@ class Sequence {
         Start();
       }
       if (HasFailure()) {
-        ADD_FAILURE() << "at step " << step << " of the sequence";
+        ADD_FAILURE() << "at step " << step << " of the sequence; the client's log ends:\n"
+                      << LogTail();
         return;
       }
     }
@@ -261,6 +270,48 @@ class Sequence {
 
  private:
   static bool HasFailure() { return ::testing::Test::HasFailure(); }
+
+  std::string LogTail() const {
+    const std::vector<sim::LogLine> lines = b_.diagnostics.Lines();
+    std::string tail;
+    for (std::size_t i = lines.size() > 80 ? lines.size() - 80 : 0; i < lines.size(); ++i) {
+      tail.append("  ").append(lines[i].area).append(": ").append(TextToUtf8(lines[i].message));
+      tail += '\n';
+    }
+    return tail;
+  }
+
+  // Now and then, inside a wait, the user presses Enter, clicks connect or
+  // clicks disconnect (never from inside such a click).
+  void MaybeClickInsideAWait() {
+    if (!clicksArmed_ || !run_ || random_() % 8 != 0) return;
+    ++counts_.commandsInWaits;
+    switch (random_() % 3) {
+      case 0:
+        run_->main.FormKeyPress(13);
+        break;
+      case 1:
+        run_->main.btn_connClick();
+        break;
+      default:
+        run_->main.btn_disconnClick();
+        break;
+    }
+  }
+
+  // The phase is the truth: the flag and the buttons follow it, no move left
+  // the table, and at most one tunnel is up, the one the client holds.
+  void ExpectPhaseAgreement() {
+    ++counts_.phaseChecks;
+    const ConnectionEngine& engine = run_->main.Connection();
+    EXPECT_EQ(engine.Machine().RefusedTransitions(), 0);
+    EXPECT_EQ(PhaseDisagreement(engine.Phase(), b_.session, run_->main.State()), "");
+    const std::vector<RasActiveConnection> tunnels = machine_.ras.ActiveConnections();
+    EXPECT_LE(tunnels.size(), 1u) << "more than one tunnel is up";
+    for (const RasActiveConnection& tunnel : tunnels) {
+      EXPECT_EQ(tunnel.handle, b_.session.RasConnectionHandle) << "a tunnel the client lost";
+    }
+  }
 
   void Login() {
     Session& session = b_.session;
@@ -287,6 +338,7 @@ class Sequence {
   // main window's set-up reads the local DNS servers.
   void Start() {
     ++counts_.runs;
+    clicksArmed_ = false;
     // Settings live in the registry; the session starts afresh.
     const Text stopLocal = b_.session.StopLocalNetwork;
     const Text dnsServers = b_.session.DnsServers;
@@ -312,6 +364,7 @@ class Sequence {
     ExpectAsBefore("after the start");
     run_->network.getlocaldns();
     Login();
+    clicksArmed_ = true;
   }
 
   void Connect() {
@@ -339,6 +392,14 @@ class Sequence {
       default:
         machine_.ras.SetScript({});
         break;
+    }
+    // A dial hung up before it decided may report its error late.
+    if (random_() % 3 == 0) {
+      sim::SimRasDialScript script = machine_.ras.Script();
+      script.errorAfterHangUp = random_() % 2 == 0 ? 691u : 720u;
+      script.errorAfterHangUpMs = random_() % 3000;
+      machine_.ras.SetScript(script);
+      ++counts_.lateErrorDials;
     }
     run_->main.btn_connClick();
   }
@@ -395,6 +456,7 @@ class Sequence {
   // again.
   void Kill() {
     ++counts_.kills;
+    clicksArmed_ = false;
     run_.reset();
     b_.loop.Restart();
     for (const RasActiveConnection& connection : machine_.ras.ActiveConnections()) {
@@ -464,6 +526,7 @@ class Sequence {
   bool bypassExpected_ = false;
   Text dnsApplied_;
   Text stopLocalAtConnect_;
+  bool clicksArmed_ = false;
 };
 
 TEST(NetworkModelTest, EveryExitAndEveryRestartLeavesTheMachineAsItWas) {
@@ -476,13 +539,17 @@ TEST(NetworkModelTest, EveryExitAndEveryRestartLeavesTheMachineAsItWas) {
   }
   std::printf(
       "[ model    ] %d sequences, %d steps, %d client runs (%d exits, %d kills), "
-      "%d checks while connected (%d game-only), %d mode-two connects\n",
+      "%d checks while connected (%d game-only), %d mode-two connects, %d dials with a late "
+      "error, %d clicks inside waits, %d phase checks\n",
       counts.sequences, counts.steps, counts.runs, counts.exits, counts.kills,
-      counts.connectedChecks, counts.gameOnlyChecks, counts.modeTwoConnects);
+      counts.connectedChecks, counts.gameOnlyChecks, counts.modeTwoConnects,
+      counts.lateErrorDials, counts.commandsInWaits, counts.phaseChecks);
   // Every kind of step happened often enough to mean something.
   EXPECT_GT(counts.kills, kSequences / 2);
   EXPECT_GT(counts.gameOnlyChecks, kSequences / 4);
   EXPECT_GT(counts.modeTwoConnects, kSequences / 2);
+  EXPECT_GT(counts.lateErrorDials, kSequences / 2);
+  EXPECT_GT(counts.commandsInWaits, kSequences / 2);
 }
 
 }  // namespace

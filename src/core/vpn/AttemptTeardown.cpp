@@ -73,6 +73,7 @@ bool AttemptTeardown::EndAttempt(AttemptEnd kind, std::string_view cause) {
   Session& session = context.session;
   ConnectionTimers& timers = scope_.timers;
 
+  if (kind == AttemptEnd::Exit) scope_.machine.Close();
   const AttemptTicket ticket = scope_.machine.EndAttempt(cause);
   if (steps.disconnectTexts) state.statuslabel.text = kDisconnectingStatus.In(localizer);
   if (steps.redStatus) {

@@ -43,6 +43,10 @@ bool ConnectSequence::Run(std::string_view handler) {
   Session& session = context.session;
   MainWindowState& state = scope_.state;
   scope_.log.Enter(handler);
+  if (scope_.machine.Closed()) {
+    scope_.log.Note(handler, u"the client is closing: no connect");
+    return false;
+  }
 
   session.CurrentLineNode = state.vt1.Focused();
   session.SelectedLineNode = session.CurrentLineNode;
@@ -57,15 +61,16 @@ bool ConnectSequence::Run(std::string_view handler) {
   const ConnectionPhase before = scope_.machine.Phase();
   const AttemptTicket ticket = BeginAttempt(handler);
   LockConnectControls(state);
-  HangUpAndRemoveEntry(session, scope_.connection);
-  if (Stale(ticket, handler)) return false;
-  // A connection that was up took its tunnel, and the game routes on it, with
-  // it; a teardown this sequence interrupted stopped before its network step.
+  // A connection that is up takes its tunnel, and the game routes on it, with
+  // it; a teardown this sequence interrupts stops before its network step.
   // Either way the network is undone as on any disconnect, so that the new
-  // connection gets its own game routes and DNS switch.
+  // connection gets its own game routes and DNS switch. Before the hang-up's
+  // wait: a command inside it finds the old network already undone.
   if (before == ConnectionPhase::Connected || before == ConnectionPhase::Disconnecting) {
     scope_.network.RestoreNetworkOnDisconnect();
   }
+  HangUpAndRemoveEntry(session, scope_.connection);
+  if (Stale(ticket, handler)) return false;
 
   const Text area = state.AreaTxt2.SelectedText();
   const Text value = LineValue(session.LineCatalogue.get(), area, lineName);

@@ -45,6 +45,11 @@ class ConnectionStateMachine {
   // True while no attempt has begun or ended since the ticket was taken.
   bool Holds(AttemptTicket ticket) const { return ticket.generation == generation_; }
 
+  // The client is closing: no attempt begins any more (a click inside the
+  // close step's hang-up would dial after the network was restored).
+  void Close() { closed_ = true; }
+  bool Closed() const { return closed_; }
+
   // Moves the table refused; tests require none.
   int RefusedTransitions() const { return refused_; }
   // Told of every change of the phase, after it is logged.
@@ -58,6 +63,7 @@ class ConnectionStateMachine {
   std::uint64_t attempt_ = 0;
   std::uint64_t generation_ = 0;
   int refused_ = 0;
+  bool closed_ = false;
   std::function<void(ConnectionPhase)> listener_;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // The current user's browser data kept by the Windows Internet functions:
 // cookies (the session's and the files of the cookie folder) and the URL
-// cache. Both operations are best effort per item; false means the operation
-// itself broke off (the caller then abandons what it was doing, silently).
+// cache. Both operations are best effort: an item or a lookup the system
+// refuses is skipped, a cookie folder that cannot be found has no files to
+// delete. False means the operation broke off with an error of its own (the
+// caller then abandons what it was doing, silently).
 namespace dezor {
 
 class BrowserDataPort {

@@ -135,6 +135,15 @@ void VirtualEventLoop::RunHandler(const std::string& what, const Task& handler) 
 void VirtualEventLoop::ReportRunaway() const { throw EventLoopRunaway(runawayReport_); }
 
 void VirtualEventLoop::ProcessPendingEvents() {
+  if (waitObserver_ && !observing_ && !Terminating()) {
+    observing_ = true;
+    waitObserver_();
+    observing_ = false;
+  }
+  RunPending();
+}
+
+void VirtualEventLoop::RunPending() {
   if (halted_) ReportRunaway();
   // Posted tasks come before timers, as posted messages come before WM_TIMER.
   // Timers that fall due while a handler holds the thread wait for the next
@@ -159,7 +168,7 @@ void VirtualEventLoop::WaitForEvents(std::uint32_t maxMs) {
 void VirtualEventLoop::AdvanceTo(std::uint64_t time) {
   if (halted_) ReportRunaway();
   for (;;) {
-    ProcessPendingEvents();
+    RunPending();
     if (Terminating()) break;
     const VirtualTimer* timer = EarliestDue();
     if (!timer || timer->due_ > time) break;

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,6 +67,12 @@ class VirtualEventLoop final : public EventLoop {
   // this clock. Tasks the ended program left posted are dropped.
   void Restart();
 
+  // Called at each pump a waiting handler makes (ProcessPendingEvents inside a
+  // wait, not the test's own AdvanceTo), before the pump runs anything: a test
+  // puts the user's clicks there, where they arrive on Windows. Not entered
+  // again from inside itself.
+  void SetWaitObserver(std::function<void()> observer) { waitObserver_ = std::move(observer); }
+
   // Virtual milliseconds since the loop was created.
   std::uint64_t Now() const { return now_; }
   // Runs posted tasks and every timer that falls due up to `time`, in order of
@@ -95,6 +102,7 @@ class VirtualEventLoop final : public EventLoop {
 
   void Unregister(VirtualTimer* timer);
   VirtualTimer* EarliestDue() const;  // the enabled timer due first, nullptr when none
+  void RunPending();
   bool RunOneTask();
   bool FireOneDueTimer(std::uint64_t dueBy);
   void RunHandler(const std::string& what, const Task& handler);
@@ -109,6 +117,8 @@ class VirtualEventLoop final : public EventLoop {
   bool terminating_ = false;
   bool halted_ = false;
   std::string runawayReport_;
+  std::function<void()> waitObserver_;
+  bool observing_ = false;
 
   mutable std::mutex tasksMutex_;
   std::condition_variable taskPosted_;

@@ -53,7 +53,8 @@ bool Win32BrowserData::ClearIeCookies() {
   // Drops the session cookies the Internet functions hold in memory.
   InternetSetOptionW(nullptr, INTERNET_OPTION_END_BROWSER_SESSION, nullptr, 0);
   const std::wstring folder = CookieFolder();
-  if (folder.empty()) return false;
+  // Without a cookie folder there are no cookie files: the cache comes next.
+  if (folder.empty()) return true;
   // The shell's list of sources ends with an extra terminating null.
   std::wstring sources = folder;
   if (sources.back() != L'\\') sources += L'\\';
@@ -69,20 +70,21 @@ bool Win32BrowserData::ClearIeCookies() {
   return true;
 }
 
+// A lookup the system refuses ends the walk, not the IP change it is part of:
+// the entries deleted so far stay deleted, and the rest is tried next time.
 bool Win32BrowserData::ClearIeCache() {
   CacheEntryBuffer buffer;
   DWORD size = 0;
   if (HANDLE unexpected = FindFirstUrlCacheEntryW(nullptr, nullptr, &size)) {
     FindCloseUrlCache(unexpected);  // an entry cannot fit no buffer
-    return false;
+    return true;
   }
   DWORD error = GetLastError();
-  if (error == ERROR_NO_MORE_ITEMS) return true;  // an empty cache
-  if (error != ERROR_INSUFFICIENT_BUFFER) return false;
+  if (error != ERROR_INSUFFICIENT_BUFFER) return true;  // an empty cache, or none to read
   buffer.Allocate(size);
   size = buffer.Size();
   HANDLE walk = FindFirstUrlCacheEntryW(nullptr, buffer.Entry(), &size);
-  if (!walk) return GetLastError() == ERROR_NO_MORE_ITEMS;
+  if (!walk) return true;
   DeleteEntry(*buffer.Entry());
 
   for (;;) {
@@ -99,7 +101,7 @@ bool Win32BrowserData::ClearIeCache() {
     if (FindNextUrlCacheEntryW(walk, buffer.Entry(), &size)) DeleteEntry(*buffer.Entry());
   }
   FindCloseUrlCache(walk);
-  return error == ERROR_NO_MORE_ITEMS;
+  return true;
 }
 
 }  // namespace dezor::win32

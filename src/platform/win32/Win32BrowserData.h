@@ -9,13 +9,13 @@ namespace dezor::win32 {
 class Win32BrowserData final : public BrowserDataPort {
  public:
   // Ends the browser session, then deletes the cookie folder's "*.txt" files
-  // with one shell delete (no confirmation, not to the recycle bin). False,
-  // with nothing deleted, when the cookie folder cannot be resolved: a pattern
-  // without its folder would name files elsewhere.
+  // with one shell delete (no confirmation, not to the recycle bin). When the
+  // cookie folder cannot be resolved no file is deleted (a pattern without
+  // its folder would name files elsewhere) and the caller goes on.
   bool ClearIeCookies() override;
   // Walks the URL cache from its first entry and deletes each by its source
-  // address; an entry that cannot be deleted (in use) is skipped. False when
-  // the walk ends on an error other than "no more items".
+  // address; an entry that cannot be deleted (in use) is skipped, and a lookup
+  // the system refuses ends the walk. Neither breaks off the caller.
   bool ClearIeCache() override;
 };
 
