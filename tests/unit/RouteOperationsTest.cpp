@@ -183,6 +183,26 @@ TEST_F(RouteOperationsTest, TheLocalInterfaceComesFromTheArpTableOrElseFromTheDe
   }
 }
 
+TEST_F(RouteOperationsTest, TheBypassRouteGoesOnTheGatewaysInterfaceAndSaysWhetherItWasMade) {
+  // A link without ARP: the interface comes from the default route.
+  SimRouteMachine home = SimRouteMachine::HomeComputer();
+  home.RemoveNeighbour(Ip(u"192.168.1.1"));
+  Session fresh;
+  fresh.BypassIp = u"198.51.100.9";
+  RouteOperations onHome(fresh, home);
+  ASSERT_TRUE(onHome.PrepareBypassRoute());
+  EXPECT_TRUE(onHome.AddBypassRoute());
+  EXPECT_EQ(CountRoutes(home, u"198.51.100.9"), 1u);
+  for (const Ipv4ForwardRow& row : home.ReadForwardTable().rows) {
+    if (row.destination == Ip(u"198.51.100.9")) {
+      EXPECT_EQ(row.interfaceIndex, 11u);
+    }
+  }
+  // The same route again: Windows refuses it, and it is not reported as made.
+  EXPECT_FALSE(onHome.AddBypassRoute());
+  EXPECT_EQ(CountRoutes(home, u"198.51.100.9"), 1u);
+}
+
 TEST_F(RouteOperationsTest, TheBypassRouteIsNotPreparedWithoutALocalGateway) {
   SimRouteMachine empty;
   RouteOperations onEmpty(session, empty);

@@ -46,8 +46,9 @@ void NetworkConfiguration::PrepareRoutesBeforeDial(TextView serverAddress,
       // Without a local gateway there is nothing to bypass to; the next
       // connect tries again.
       if (!operations_.PrepareBypassRoute()) return;
-      operations_.AddBypassRoute();
-      session_.BypassRouteAdded = 1;
+      // A refused route is not marked: the exit removes nothing that is not
+      // the client's, and the next connect tries again.
+      if (operations_.AddBypassRoute()) session_.BypassRouteAdded = 1;
     });
   }
   if (session_.StopLocalNetwork == u"2") {

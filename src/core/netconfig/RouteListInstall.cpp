@@ -1,5 +1,6 @@
 #include "core/netconfig/RouteListInstall.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/netconfig/Ipv4Text.h"
@@ -28,8 +29,9 @@ std::size_t InstallRouteList(RoutePort& routes, const Tmyrouters& list,
     if (fields.protocol) row.protocol = *fields.protocol;
     rows.push_back(row);
   }
-  if (!rows.empty()) routes.CreateForwardEntries(rows);
-  return rows.size();
+  if (rows.empty()) return 0;
+  const std::vector<std::uint32_t> results = routes.CreateForwardEntries(rows);
+  return static_cast<std::size_t>(std::count(results.begin(), results.end(), 0u));
 }
 
 }  // namespace dezor

@@ -4,8 +4,7 @@
 // list's next hop and interface, and the list's type and protocol where it
 // sets them. Nothing is installed when the table cannot be read or when slot
 // 0 is free (a list whose first slot is free counts as empty). The rows go to
-// the port as one list; results are not looked at: a route Windows refuses is
-// simply not there.
+// the port as one list; a route Windows refuses is simply not there.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,7 +26,7 @@ struct RouteListFields {
   std::optional<std::uint32_t> protocol;  // std::nullopt: the template's
 };
 
-// Returns how many routes were submitted. A slot whose destination, mask or
+// Returns how many routes Windows created. A slot whose destination, mask or
 // next hop is not a dotted quad is passed over (it names no route).
 std::size_t InstallRouteList(RoutePort& routes, const Tmyrouters& list,
                              const RouteListFields& fields);

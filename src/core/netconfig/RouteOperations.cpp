@@ -102,13 +102,15 @@ void RouteOperations::AddGameRoutes() {
   InstallRouteList(routes_, session_.routerlist, fields);
 }
 
-void RouteOperations::AddBypassRoute() {
+bool RouteOperations::AddBypassRoute() {
   RouteListFields fields;
   fields.nextHop = session_.routergwdef;
-  fields.interfaceIndex = [this](const Tmyrouter& first) {
-    return InterfaceReachingAddress(routes_, first.gateway).value_or(kUnknownInterface);
+  // The local gateway's interface as PrepareBypassRoute found it, also on a
+  // link without ARP.
+  fields.interfaceIndex = [this](const Tmyrouter&) {
+    return static_cast<std::uint32_t>(session_.ifindexdef);
   };
-  InstallRouteList(routes_, session_.routerlist2, fields);
+  return InstallRouteList(routes_, session_.routerlist2, fields) > 0;
 }
 
 void RouteOperations::InstallOnLocalGateway(const Tmyrouters& list) {

@@ -34,7 +34,9 @@ class RouteOperations {
   void PrepareDnsRoutes();
 
   void AddGameRoutes();
-  void AddBypassRoute();
+  // True when Windows created the route (one the machine already has, or one
+  // it refuses, is not the client's to remove).
+  bool AddBypassRoute();
   void RestoreDefaultRoute();
   void AddServerRoute();
   void AddDnsRoutes();
