@@ -4,132 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 
-#include "core/netconfig/Ipv4Text.h"
-#include "core/netconfig/JournalCodec.h"
-#include "core/netconfig/JournaledNameServers.h"
-#include "core/netconfig/JournaledRoutes.h"
-#include "core/netconfig/NetworkJournal.h"
 #include "core/netconfig/UndoJournaledChanges.h"
-#include "platform/sim/MemoryLog.h"
-#include "platform/sim/SimRegistry.h"
+#include "unit/JournalTestMachine.h"
 
 namespace dezor {
 namespace {
 
-std::uint32_t Ip(TextView text) { return *ParseIpv4(text); }
-
-Ipv4ForwardRow Route(TextView destination, TextView mask, TextView nextHop, std::uint32_t interfaceIndex,
-                     std::uint32_t metric = 25) {
-  Ipv4ForwardRow row;
-  row.destination = Ip(destination);
-  row.mask = Ip(mask);
-  row.nextHop = Ip(nextHop);
-  row.interfaceIndex = interfaceIndex;
-  row.type = 4;
-  row.protocol = 3;
-  row.metric1 = metric;
-  return row;
-}
-
-// A routing table with Windows' answers to writes: a route that exists
-// already gives 5010, deleting a missing one 1168. `beforeWrite` runs at the
-// moment the system is asked, which is where a kill would strike.
-class FakeRouteTable final : public RoutePort {
- public:
-  std::vector<Ipv4ForwardRow> rows;
-  std::function<void()> beforeWrite;
-
-  Ipv4ForwardTable ReadForwardTable() override {
-    Ipv4ForwardTable table{rows.empty() ? 0u : kErrorInsufficientBuffer, rows};
-    std::stable_sort(table.rows.begin(), table.rows.end(),
-                     [](const auto& a, const auto& b) { return a.destination < b.destination; });
-    return table;
-  }
-  std::uint32_t CreateForwardEntry(const Ipv4ForwardRow& row) override {
-    if (beforeWrite) beforeWrite();
-    if (Find(row) != rows.end()) return 5010;
-    rows.push_back(row);
-    return 0;
-  }
-  std::uint32_t DeleteForwardEntry(const Ipv4ForwardRow& row) override {
-    if (beforeWrite) beforeWrite();
-    const auto found = Find(row);
-    if (found == rows.end()) return 1168;
-    rows.erase(found);
-    return 0;
-  }
-  std::vector<Ipv4AddressRow> ReadAddressTable() override { return {}; }
-  std::vector<Ipv4NeighbourRow> ReadNeighbourTable() override { return {}; }
-  std::vector<AdapterReport> ReadAdapters() override { return {}; }
-
- private:
-  std::vector<Ipv4ForwardRow>::iterator Find(const Ipv4ForwardRow& row) {
-    return std::find_if(rows.begin(), rows.end(),
-                        [&](const Ipv4ForwardRow& r) { return IdentityOf(r) == IdentityOf(row); });
-  }
-};
-
-class FakeNameServers final : public NameServerStore {
- public:
-  std::map<Text, Text> values;
-  bool refuseWrites = false;
-
-  AdapterNameServers Read(TextView key) override { return {true, values[Text(key)], {}}; }
-  bool WriteNameServer(TextView key, TextView servers) override {
-    if (refuseWrites) return false;
-    values[Text(key)] = Text(servers);
-    return true;
-  }
-};
-
-const RegistryKey kJournalKey{RegistryRoot::LocalMachine, u"SOFTWARE\\zivezororirovo\\netjournal",
-                              RegistryView::Wow32};
-
-// The machine before the client touches it: a default route and a local one,
-// one adapter with its own DNS servers.
-struct Machine {
-  sim::SimRegistry registry;
-  FakeRouteTable table;
-  FakeNameServers dns;
-  sim::MemoryLog log;
-
-  Machine() {
-    table.rows = {Route(u"0.0.0.0", u"0.0.0.0", u"192.168.1.1", 11, 35),
-                  Route(u"192.168.1.0", u"255.255.255.0", u"192.168.1.20", 11)};
-    dns.values[u"{LAN}"] = u"192.168.1.1";
-  }
-
-  // What the journal on the registry holds, as a fresh start would read it.
-  JournalEntries Stored() {
-    NetworkJournal journal(registry, kJournalKey, log);
-    journal.Load();
-    return journal.Entries();
-  }
-};
-
-// One run of the client: the journaled ports over the machine.
-struct ClientRun {
-  NetworkJournal journal;
-  JournaledRoutes routes;
-  JournaledNameServers dns;
-
-  explicit ClientRun(Machine& m) : journal(m.registry, kJournalKey, m.log), routes(m.table, journal), dns(m.dns, journal) {
-    journal.Load();
-  }
-};
-
-std::vector<Ipv4ForwardRow> GameRoutes(std::size_t count) {
-  std::vector<Ipv4ForwardRow> rows;
-  for (std::size_t i = 0; i < count; ++i) {
-    Ipv4ForwardRow row = Route(u"0.0.0.0", u"255.255.255.0", u"10.8.0.6", 65540000);
-    row.destination = static_cast<std::uint32_t>(20 + i / 256) | static_cast<std::uint32_t>((i % 256) << 8);
-    rows.push_back(row);
-  }
-  return rows;
-}
+using test::FakeRouteTable;
+using test::GameRoutes;
+using test::kJournalKey;
+using test::Route;
+using Machine = test::JournalMachine;
+using ClientRun = test::JournalClientRun;
 
 TEST(NetworkJournalTest, EveryChangeIsOnTheRegistryBeforeTheSystemIsAsked) {
   Machine m;
@@ -193,6 +80,46 @@ TEST(NetworkJournalTest, WhatTheSystemRefusedIsNotTheClientsToUndo) {
   EXPECT_EQ(m.table.rows.size(), 2u);
 }
 
+TEST(NetworkJournalTest, AKillAfterTheFirstSaveOfAListLeavesTheMachinesOwnRoutesAsTheyWere) {
+  // A list of writes of which the system refuses one: adding a route the
+  // machine has (5010), deleting one it does not have (1168). The client dies
+  // after the list's first save, whether or not a second one follows; the
+  // next start must neither remove the machine's route nor make up a route
+  // that was never there.
+  struct Case {
+    const char* what;
+    bool create;
+  };
+  for (const Case c : {Case{"adding the machine's own route beside a new one", true},
+                       Case{"deleting a missing route beside a client's one", false}}) {
+    SCOPED_TRACE(c.what);
+    Machine m;
+    const Ipv4ForwardRow own = m.table.rows[1];
+    const Ipv4ForwardRow game = Route(u"31.13.0.0", u"255.255.0.0", u"10.8.0.6", 65540000);
+    const Ipv4ForwardRow missing = Route(u"203.0.113.7", u"255.255.255.255", u"192.168.1.1", 11);
+    {
+      ClientRun run(m);
+      if (!c.create) run.routes.CreateForwardEntry(game);
+      m.registry.killAtWrite = m.registry.writes + 2;
+      try {
+        if (c.create) {
+          EXPECT_EQ(run.routes.CreateForwardEntries(std::vector{own, game}),
+                    (std::vector<std::uint32_t>{5010, 0}));
+        } else {
+          EXPECT_EQ(run.routes.DeleteForwardEntries(std::vector{missing, game}),
+                    (std::vector<std::uint32_t>{1168, 0}));
+        }
+      } catch (const test::Killed&) {
+      }
+    }
+    m.registry.killAtWrite.reset();
+    ClientRun next(m);
+    UndoJournaledChanges(next.journal, m.table, m.dns, m.log);
+    EXPECT_EQ(m.table.rows, Machine().table.rows);
+    EXPECT_TRUE(m.Stored().Empty());
+  }
+}
+
 TEST(NetworkJournalTest, AfterAKillTheNextStartPutsTheMachineBackAndLogsIt) {
   Machine m;
   Machine before;
@@ -252,53 +179,6 @@ TEST(NetworkJournalTest, TheDefaultRouteComesBackFirst) {
   } recorder(table, order);
   UndoJournaledChanges(run.journal, recorder, m.dns, m.log);
   EXPECT_EQ(order, (std::vector<std::uint32_t>{ownDefault.destination, local.destination}));
-}
-
-TEST(NetworkJournalTest, ATornWriteFallsBackToTheRecordBeforeIt) {
-  Machine m;
-  ClientRun run(m);
-  const Ipv4ForwardRow first = Route(u"31.13.0.0", u"255.255.0.0", u"10.8.0.6", 65540000);
-  const Ipv4ForwardRow second = Route(u"31.14.0.0", u"255.255.0.0", u"10.8.0.6", 65540000);
-  run.routes.CreateForwardEntry(first);
-  run.routes.CreateForwardEntry(second);
-
-  // The newest record is the one written last; tear it at every length.
-  const RegistryRead newestRead = m.registry.ReadValue(kJournalKey, NetworkJournal::kSecondValue);
-  const auto newest = std::get<RegistryBinary>(*newestRead.value);
-  ASSERT_EQ(DecodeJournal(newest)->entries.addedRoutes.size(), 2u);
-  for (std::size_t length = 0; length < newest.size(); length += 7) {
-    m.registry.Set(kJournalKey, NetworkJournal::kSecondValue,
-                   RegistryBinary(newest.begin(), newest.begin() + static_cast<std::ptrdiff_t>(length)));
-    const JournalEntries stored = m.Stored();
-    EXPECT_EQ(stored.addedRoutes.size(), 1u) << "torn at " << length;
-    EXPECT_TRUE(stored.addedRoutes.contains(IdentityOf(first)));
-  }
-  // Both damaged: nothing is mistaken for a journal.
-  m.registry.Set(kJournalKey, NetworkJournal::kFirstValue, RegistryBinary{'D', 'Z', 'N', 'J'});
-  EXPECT_TRUE(m.Stored().Empty());
-}
-
-TEST(NetworkJournalTest, CodecRefusesDamage) {
-  JournalRecord record;
-  record.sequence = 7;
-  record.entries.addedRoutes.insert(IdentityOf(Route(u"31.13.0.0", u"255.255.0.0", u"10.8.0.6", 65540000)));
-  record.entries.deletedRoutes.push_back(Route(u"0.0.0.0", u"0.0.0.0", u"192.168.1.1", 11, 35));
-  record.entries.nameServers.push_back({u"{LAN}", u"192.168.1.1"});
-  const std::vector<std::uint8_t> bytes = EncodeJournal(record);
-
-  const std::optional<JournalRecord> decoded = DecodeJournal(bytes);
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->sequence, 7u);
-  EXPECT_EQ(decoded->entries, record.entries);
-
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    std::vector<std::uint8_t> flipped = bytes;
-    flipped[at] ^= 0x10;
-    EXPECT_EQ(DecodeJournal(flipped), std::nullopt) << "flipped byte " << at;
-  }
-  std::vector<std::uint8_t> longer = bytes;
-  longer.push_back(0);
-  EXPECT_EQ(DecodeJournal(longer), std::nullopt);
 }
 
 TEST(NetworkJournalTest, ARegistryThatRefusesIsLoggedOnceAndTheChangeStillHappens) {

@@ -65,7 +65,7 @@ bool UndoJournaledChanges(NetworkJournal& journal, RoutePort& routes, NameServer
   PutBackDeletedRoutes(entries.deletedRoutes, routes, log);
   RemoveAddedRoutes(entries, routes, log);
   RestoreNameServers(entries, servers, log);
-  journal.Entries() = {};
+  journal.Replace({});
   journal.Save();
   return true;
 }
