@@ -34,7 +34,7 @@ void TwoRuns(Machine& m) {
     run.dns.WriteNameServer(u"{PPP}", u"8.8.8.8");
   }
   ClientRun run(m);
-  UndoJournaledChanges(run.journal, m.table, m.dns, m.log);
+  UndoJournaledChanges(run.journal, {m.table, m.dns, m.log});
   run.routes.CreateForwardEntries(GameRoutes(3));
   run.dns.WriteNameServer(u"{LAN}", u"223.5.5.5");
   run.routes.DeleteForwardEntry(m.table.rows[0]);
@@ -69,7 +69,7 @@ TEST(JournalStorageTest, AWriteTornAnywhereLeavesAJournalWhoseUndoPutsTheMachine
       EXPECT_EQ(m.Stored(), write == 1 ? JournalEntries{} : readAfter[write - 2]);
 
       ClientRun next(m);
-      UndoJournaledChanges(next.journal, m.table, m.dns, m.log);
+      UndoJournaledChanges(next.journal, {m.table, m.dns, m.log});
       EXPECT_EQ(m.table.ReadForwardTable().rows, Machine().table.ReadForwardTable().rows);
       EXPECT_EQ(m.dns.values[u"{LAN}"], u"192.168.1.1");
       EXPECT_EQ(m.dns.values[u"{PPP}"], u"");

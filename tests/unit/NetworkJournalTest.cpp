@@ -76,7 +76,7 @@ TEST(NetworkJournalTest, WhatTheSystemRefusedIsNotTheClientsToUndo) {
   EXPECT_FALSE(run.dns.WriteNameServer(u"{LAN}", u"8.8.8.8"));
   EXPECT_TRUE(m.Stored().Empty());
 
-  UndoJournaledChanges(run.journal, m.table, m.dns, m.log);
+  UndoJournaledChanges(run.journal, {m.table, m.dns, m.log});
   EXPECT_EQ(m.table.rows.size(), 2u);
 }
 
@@ -114,7 +114,7 @@ TEST(NetworkJournalTest, AKillAfterTheFirstSaveOfAListLeavesTheMachinesOwnRoutes
     }
     m.registry.killAtWrite.reset();
     ClientRun next(m);
-    UndoJournaledChanges(next.journal, m.table, m.dns, m.log);
+    UndoJournaledChanges(next.journal, {m.table, m.dns, m.log});
     EXPECT_EQ(m.table.rows, Machine().table.rows);
     EXPECT_TRUE(m.Stored().Empty());
   }
@@ -133,7 +133,7 @@ TEST(NetworkJournalTest, AfterAKillTheNextStartPutsTheMachineBackAndLogsIt) {
   }  // killed: nothing of the run survives but the registry and the machine
 
   ClientRun next(m);
-  EXPECT_TRUE(UndoJournaledChanges(next.journal, m.table, m.dns, m.log));
+  EXPECT_TRUE(UndoJournaledChanges(next.journal, {m.table, m.dns, m.log}));
   EXPECT_EQ(m.table.ReadForwardTable().rows, before.table.ReadForwardTable().rows);
   EXPECT_EQ(m.dns.values[u"{LAN}"], u"192.168.1.1");
   EXPECT_EQ(m.dns.values[u"{PPP}"], u"");
@@ -151,7 +151,121 @@ TEST(NetworkJournalTest, AfterAKillTheNextStartPutsTheMachineBackAndLogsIt) {
                    }));
   // A second start finds nothing to do.
   ClientRun third(m);
-  EXPECT_FALSE(UndoJournaledChanges(third.journal, m.table, m.dns, m.log));
+  EXPECT_FALSE(UndoJournaledChanges(third.journal, {m.table, m.dns, m.log}));
+}
+
+// A run that adds a game route, deletes the machine's default route and
+// rewrites the adapter's DNS servers, then dies.
+struct LeftBehind {
+  Ipv4ForwardRow game = Route(u"31.13.0.0", u"255.255.0.0", u"10.8.0.6", 65540000);
+  Ipv4ForwardRow ownDefault;
+};
+
+LeftBehind KilledRun(Machine& m, std::uint64_t bootTime = 0) {
+  LeftBehind left;
+  left.ownDefault = m.table.rows[0];
+  ClientRun run(m);
+  run.journal.SetBootTime(bootTime);
+  run.routes.CreateForwardEntry(left.game);
+  run.routes.DeleteForwardEntry(left.ownDefault);
+  run.dns.WriteNameServer(u"{LAN}", u"8.8.8.8");
+  return left;
+}
+
+TEST(NetworkJournalTest, AnUndoTheSystemRefusesIsTriedAtTheNextStartsThenGivenUp) {
+  Machine m;
+  const LeftBehind left = KilledRun(m);
+  // The system refuses every undo (access denied), three starts in a row.
+  m.table.refuse = {{left.game.destination, 5}, {left.ownDefault.destination, 5}};
+  m.dns.refuseWrites = true;
+  for (std::uint32_t start = 1; start <= kUndoAttempts; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    ClientRun run(m);
+    EXPECT_TRUE(UndoJournaledChanges(run.journal, {m.table, m.dns, m.log}));
+    const JournalEntries stored = m.Stored();
+    if (start < kUndoAttempts) {
+      EXPECT_TRUE(stored.addedRoutes.contains(IdentityOf(left.game)));
+      EXPECT_EQ(stored.RouteUndoFailures(IdentityOf(left.game)), start);
+      ASSERT_EQ(stored.deletedRoutes, std::vector{left.ownDefault});
+      EXPECT_EQ(stored.RouteUndoFailures(IdentityOf(left.ownDefault)), start);
+      EXPECT_EQ(stored.nameServers, (std::vector<NameServerOriginal>{{u"{LAN}", u"192.168.1.1", start}}));
+    } else {
+      EXPECT_TRUE(stored.Empty());
+      EXPECT_TRUE(stored.routeUndoFailures.empty());
+    }
+  }
+  const std::vector<Text> lines = m.LogLines("journal");
+  const auto logged = [&](const Text& line) { return std::count(lines.begin(), lines.end(), line); };
+  EXPECT_EQ(logged(u"could not put back the route 0.0.0.0 mask 0.0.0.0 via 192.168.1.1 on interface 11: error 5"),
+            3);
+  EXPECT_EQ(logged(u"removed 0 of the 1 routes the client had added (1 were still there); refused: error 5 x1"), 3);
+  EXPECT_EQ(logged(u"gave up putting back the route 0.0.0.0 mask 0.0.0.0 via 192.168.1.1 on interface 11 after 3 "
+                   u"refusals"),
+            1);
+  EXPECT_EQ(logged(u"gave up removing 1 routes the client had added after 3 refusals"), 1);
+  EXPECT_EQ(logged(u"gave up putting back the DNS servers 192.168.1.1 of adapter {LAN} after 3 refusals"), 1);
+}
+
+TEST(NetworkJournalTest, AnUndoRefusedOnceIsDoneAtTheNextStart) {
+  Machine m;
+  const LeftBehind left = KilledRun(m);
+  m.table.refuse = {{left.game.destination, 5}, {left.ownDefault.destination, 5}};
+  m.dns.refuseWrites = true;
+  {
+    ClientRun run(m);
+    UndoJournaledChanges(run.journal, {m.table, m.dns, m.log});
+  }
+  m.table.refuse.clear();
+  m.dns.refuseWrites = false;
+  ClientRun run(m);
+  UndoJournaledChanges(run.journal, {m.table, m.dns, m.log});
+  EXPECT_EQ(m.table.ReadForwardTable().rows, Machine().table.ReadForwardTable().rows);
+  EXPECT_EQ(m.dns.values[u"{LAN}"], u"192.168.1.1");
+  EXPECT_TRUE(m.Stored().Empty());
+  EXPECT_TRUE(m.Stored().routeUndoFailures.empty());
+}
+
+TEST(NetworkJournalTest, RoutesOfAnEarlierBootAreDroppedAndItsDnsValuesPutBack) {
+  constexpr std::uint64_t kBoot = 1'765'000'000;
+  struct Case {
+    const char* what;
+    std::uint64_t recordedIn;
+    std::uint64_t now;
+    bool restarted;
+  };
+  const Case cases[] = {
+      {"the same boot", kBoot, kBoot, false},
+      {"the same boot, the clock set a minute on meanwhile", kBoot, kBoot + 60, false},
+      {"the machine restarted an hour later", kBoot, kBoot + 3600, true},
+      {"the machine restarted five minutes later", kBoot, kBoot + 300, true},
+      {"a record that knows no boot", 0, kBoot + 3600, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine m;
+    KilledRun(m, c.recordedIn);
+    if (c.restarted) m.table.rows = Machine().table.rows;  // Windows' own table again, as after the boot
+    std::size_t routeWrites = 0;
+    m.table.beforeWrite = [&] { ++routeWrites; };
+
+    ClientRun run(m);
+    run.journal.SetBootTime(c.now);
+    EXPECT_TRUE(UndoJournaledChanges(run.journal, {m.table, m.dns, m.log, c.now}));
+    EXPECT_EQ(m.table.ReadForwardTable().rows, Machine().table.ReadForwardTable().rows);
+    EXPECT_EQ(routeWrites, c.restarted ? 0u : 2u) << "routes dropped, not undone, after a restart";
+    EXPECT_EQ(m.dns.values[u"{LAN}"], u"192.168.1.1");
+    EXPECT_TRUE(m.Stored().Empty());
+    const std::vector<Text> lines = m.LogLines("journal");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         u"the machine has restarted since 1 routes were added and 1 of its own deleted: Windows "
+                         u"has dropped the added ones and restored its own; nothing to undo"),
+              c.restarted ? 1 : 0);
+
+    // What this run changes is of this boot, and undone at its exit.
+    run.routes.CreateForwardEntry(Route(u"203.0.113.7", u"255.255.255.255", u"192.168.1.1", 11));
+    UndoJournaledChanges(run.journal, {m.table, m.dns, m.log, c.now});
+    EXPECT_EQ(m.table.ReadForwardTable().rows, Machine().table.ReadForwardTable().rows);
+  }
 }
 
 TEST(NetworkJournalTest, TheDefaultRouteComesBackFirst) {
@@ -177,7 +291,7 @@ TEST(NetworkJournalTest, TheDefaultRouteComesBackFirst) {
     std::vector<Ipv4NeighbourRow> ReadNeighbourTable() override { return {}; }
     std::vector<AdapterReport> ReadAdapters() override { return {}; }
   } recorder(table, order);
-  UndoJournaledChanges(run.journal, recorder, m.dns, m.log);
+  UndoJournaledChanges(run.journal, {recorder, m.dns, m.log});
   EXPECT_EQ(order, (std::vector<std::uint32_t>{ownDefault.destination, local.destination}));
 }
 

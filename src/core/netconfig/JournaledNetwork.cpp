@@ -6,6 +6,7 @@ namespace dezor {
 
 JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
     : ports_(std::move(ports)),
+      bootTime_(ports_.systemFacts.BootTime()),
       nameServers_(ports_.registry),
       journal_(ports_.registry, ports_.journalKey, ports_.log),
       journaledRoutes_(ports_.routes, journal_),
@@ -23,16 +24,22 @@ JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
                                   .setProhibitIpSec = [this] { return l2tp_.SetProhibitIpSec(); },
                                   .forcePrerequisites =
                                       [this] { l2tp_.ForceL2tpPrerequisites(); }},
-                     }) {}
+                     }) {
+  journal_.SetBootTime(bootTime_);
+}
+
+UndoPorts JournaledNetwork::UndoPortsNow() {
+  return UndoPorts{ports_.routes, nameServers_, ports_.log, bootTime_};
+}
 
 bool JournaledNetwork::UndoLeftovers() {
   journal_.Load();
-  return UndoJournaledChanges(journal_, ports_.routes, nameServers_, ports_.log);
+  return UndoJournaledChanges(journal_, UndoPortsNow());
 }
 
 void JournaledNetwork::RestoreNetworkOnExit() {
   configuration_.RestoreNetworkOnExit();
-  UndoJournaledChanges(journal_, ports_.routes, nameServers_, ports_.log);
+  UndoJournaledChanges(journal_, UndoPortsNow());
 }
 
 }  // namespace dezor

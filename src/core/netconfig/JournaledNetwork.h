@@ -19,6 +19,7 @@
 #include "core/netconfig/NetworkConfiguration.h"
 #include "core/netconfig/NetworkJournal.h"
 #include "core/netconfig/RegistryNameServerStore.h"
+#include "core/netconfig/UndoJournaledChanges.h"
 #include "core/session/Session.h"
 #include "platform/ports/EventLoop.h"
 #include "platform/ports/LogPort.h"
@@ -34,7 +35,7 @@ struct MachineNetworkPorts {
   // The adapters' DNS values, RasMan's parameters and the journal.
   RegistryPort& registry;
   ServiceControlPort& services;
-  SystemFactsPort& systemFacts;  // the line server's name lookup
+  SystemFactsPort& systemFacts;  // the line server's name lookup, the boot's start
   EventLoop& loop;
   LogPort& log;
   RegistryKey journalKey;
@@ -81,7 +82,12 @@ class JournaledNetwork final : public NetworkChanges {
   void ForceL2tpPrerequisites() override { configuration_.ForceL2tpPrerequisites(); }
 
  private:
+  UndoPorts UndoPortsNow();
+
   MachineNetworkPorts ports_;
+  // When this boot of the machine began: what the journal records and what
+  // its records are checked against.
+  const std::uint64_t bootTime_;
   RegistryNameServerStore nameServers_;
   NetworkJournal journal_;
   JournaledRoutes journaledRoutes_;

@@ -53,7 +53,7 @@ void NetworkJournal::Load() {
   const std::optional<JournalRecord>& older = firstIsNewest ? second : first;
   entries_ = newest ? std::move(newest->entries) : JournalEntries{};
   sequence_ = newest ? newest->sequence : 0;
-  loadedBootTime_ = newest ? newest->bootTime : 0;
+  recordBootTime_ = newest ? newest->bootTime : 0;
   // Overwrite the older (or damaged) value next; the newest stays intact.
   nextIsFirst_ = !firstIsNewest;
   // The changes of the older record's time were deleted when the newest was
@@ -118,6 +118,7 @@ bool NetworkJournal::ForgetRasEntry(TextView name) {
 
 void NetworkJournal::Replace(JournalEntries entries) {
   entries_ = std::move(entries);
+  recordBootTime_ = bootTime_;
   pending_.clear();
   fullDue_ = true;
 }
@@ -146,6 +147,7 @@ bool NetworkJournal::WriteFull() {
     return false;
   }
   sequence_ = record.sequence;
+  recordBootTime_ = bootTime_;
   nextIsFirst_ = !nextIsFirst_;
   fullDue_ = false;
   fullBytes_ = bytes.size();

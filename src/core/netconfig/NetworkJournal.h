@@ -39,10 +39,11 @@ class NetworkJournal {
   // none, the journal is empty.
   void Load();
   const JournalEntries& Entries() const { return entries_; }
-  // When the boot the loaded record was written in began; 0 when unknown
-  // (nothing loaded, or a record of an earlier client).
-  std::uint64_t LoadedBootTime() const { return loadedBootTime_; }
-  // When this boot began: full records written from now on carry it.
+  // When the boot the entries were recorded in began: the loaded record's,
+  // this boot's once a full record has been written or the entries replaced;
+  // 0 when unknown (a record of an earlier client).
+  std::uint64_t RecordBootTime() const { return recordBootTime_; }
+  // When this boot began (SystemFactsPort::BootTime).
   void SetBootTime(std::uint64_t bootTime) { bootTime_ = bootTime; }
 
   // Changes to the entries, saved at the next Save. Each returns false when
@@ -56,7 +57,8 @@ class NetworkJournal {
   bool RecordRasEntry(TextView name);
   bool MarkRasEntryDialed(TextView name);
   bool ForgetRasEntry(TextView name);
-  // The whole account replaced (what an undo leaves); saved as a full record.
+  // The whole account replaced, as of this boot (what an undo leaves, all of
+  // it recorded or tried again in this boot); saved as a full record.
   void Replace(JournalEntries entries);
 
   // Writes what changed since the last save. False when the registry refused
@@ -75,7 +77,7 @@ class NetworkJournal {
   const RegistryKey key_;
   LogPort& log_;
   JournalEntries entries_;
-  std::uint64_t loadedBootTime_ = 0;
+  std::uint64_t recordBootTime_ = 0;
   std::uint64_t bootTime_ = 0;
   // The sequence number of the last record written or read.
   std::uint64_t sequence_ = 0;
