@@ -84,6 +84,7 @@ MachineNetworkPorts ClientApplication::NetworkPortsFor() {
   sim::SimulatedMachine* machine = simulatedMachine_.get();
   return MachineNetworkPorts{
       .routes = machine ? machine->Routes() : static_cast<RoutePort&>(windowsRoutes_),
+      .ras = Ras(),
       .registry = machine ? machine->Registry() : static_cast<RegistryPort&>(registry_),
       .services = machine ? machine->Services() : static_cast<ServiceControlPort&>(windowsServices_),
       .systemFacts = systemFacts_,
@@ -94,7 +95,9 @@ MachineNetworkPorts ClientApplication::NetworkPortsFor() {
   };
 }
 
-ConnectionPorts ClientApplication::ConnectionPortsFor() { return {Ras(), network_, clock_}; }
+// The engine's phonebook entries are journaled, so that what a kill leaves of
+// them is deleted at the next start.
+ConnectionPorts ClientApplication::ConnectionPortsFor() { return {network_.Ras(), network_, clock_}; }
 
 void ClientApplication::LogSimulatedRoutes(std::string_view when) {
   if (!simulatedMachine_) return;

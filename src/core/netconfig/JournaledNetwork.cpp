@@ -11,6 +11,7 @@ JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
       journal_(ports_.registry, ports_.journalKey, ports_.log),
       journaledRoutes_(ports_.routes, journal_),
       journaledNameServers_(nameServers_, journal_),
+      journaledRas_(ports_.ras, journal_),
       dns_(session, journaledRoutes_, journaledNameServers_, ports_.tunnelClientAddress),
       l2tp_(ports_.registry, ports_.services, ports_.loop, ports_.log, ports_.serviceTiming),
       configuration_(session, journaledRoutes_,
@@ -28,18 +29,23 @@ JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
   journal_.SetBootTime(bootTime_);
 }
 
-UndoPorts JournaledNetwork::UndoPortsNow() {
-  return UndoPorts{ports_.routes, nameServers_, ports_.log, bootTime_};
+UndoPorts JournaledNetwork::UndoPortsNow(bool withPhonebook) {
+  UndoPorts undo{ports_.routes, nameServers_, ports_.log, bootTime_};
+  if (withPhonebook) {
+    undo.ras = &ports_.ras;
+    undo.loop = &ports_.loop;
+  }
+  return undo;
 }
 
 bool JournaledNetwork::UndoLeftovers() {
   journal_.Load();
-  return UndoJournaledChanges(journal_, UndoPortsNow());
+  return UndoJournaledChanges(journal_, UndoPortsNow(true));
 }
 
 void JournaledNetwork::RestoreNetworkOnExit() {
   configuration_.RestoreNetworkOnExit();
-  UndoJournaledChanges(journal_, UndoPortsNow());
+  UndoJournaledChanges(journal_, UndoPortsNow(false));
 }
 
 }  // namespace dezor

@@ -6,6 +6,7 @@
 
 #include "core/netconfig/Ipv4Text.h"
 #include "core/netconfig/SameBoot.h"
+#include "core/netconfig/UndoRasEntries.h"
 
 namespace dezor {
 namespace {
@@ -133,7 +134,11 @@ void GiveUpAfterTooManyRefusals(JournalEntries& left, LogPort& log) {
                   original.adapterKey + times);
     return true;
   });
-
+  std::erase_if(left.rasEntries, [&](const RasEntryRecord& record) {
+    if (!exhausted(record.undoFailures)) return false;
+    log.Write(LogLevel::Warning, kLogArea, u"gave up on the phonebook entry " + record.name + times);
+    return true;
+  });
 }
 
 }  // namespace
@@ -142,7 +147,12 @@ bool UndoJournaledChanges(NetworkJournal& journal, const UndoPorts& ports) {
   if (journal.Entries().Empty()) return false;
   const JournalEntries entries = journal.Entries();
   Refusals refusals{entries, {}};
-  refusals.left.rasEntries = entries.rasEntries;
+  if (ports.ras && ports.loop) {
+    refusals.left.rasEntries = UndoRasEntries(entries.rasEntries, *ports.ras, *ports.loop, ports.log);
+    for (RasEntryRecord& record : refusals.left.rasEntries) ++record.undoFailures;
+  } else {
+    refusals.left.rasEntries = entries.rasEntries;
+  }
   if (SameBoot(journal.RecordBootTime(), ports.bootTime)) {
     PutBackDeletedRoutes(entries.deletedRoutes, ports.routes, ports.log, refusals);
     RemoveAddedRoutes(entries, ports.routes, ports.log, refusals);
