@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/diagnostics/ProgramVersion.h"
+#include "core/diagnostics/StartLine.h"
 #include "core/settings/ConnectionOptionMirrors.h"
 #include "core/settings/ServiceProfileOverrides.h"
 #include "core/vpn/TunnelClientAddress.h"
@@ -109,8 +111,7 @@ void ClientApplication::LogSimulatedRoutes(std::string_view when) {
 }
 
 int ClientApplication::Run() {
-  log_.Write(LogLevel::Info, "app",
-             context_.simulatedNetwork ? u"started (simulated network)" : u"started");
+  log_.Write(LogLevel::Info, "app", StartLine(kProgramVersion, systemFacts_, context_.simulatedNetwork));
   // Before anything else touches the network: what a run that crashed or was
   // killed left changed is put back.
   network_.UndoLeftovers();

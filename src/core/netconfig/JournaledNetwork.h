@@ -17,10 +17,12 @@
 #include "core/netconfig/JournaledNameServers.h"
 #include "core/netconfig/JournaledRas.h"
 #include "core/netconfig/JournaledRoutes.h"
+#include "core/netconfig/LoggedNameServers.h"
 #include "core/netconfig/L2tpPrerequisites.h"
 #include "core/netconfig/NetworkConfiguration.h"
 #include "core/netconfig/NetworkJournal.h"
 #include "core/netconfig/RegistryNameServerStore.h"
+#include "core/netconfig/RouteWriteTally.h"
 #include "core/netconfig/UndoJournaledChanges.h"
 #include "core/session/Session.h"
 #include "platform/ports/EventLoop.h"
@@ -70,19 +72,26 @@ class JournaledNetwork final : public NetworkChanges {
   RouteOperations& Routes() { return configuration_.Routes(); }
   const JournalEntries& Journal() const { return journal_.Entries(); }
   std::vector<AdapterReport> ReadAdapters() { return ports_.routes.ReadAdapters(); }
-  // Called after each composite with its name.
+  // Called after each composite with its name (and after its line in the
+  // diagnostics log).
   void SetAfterComposite(std::function<void(std::string_view composite)> after) {
-    configuration_.afterComposite = std::move(after);
+    afterComposite_ = std::move(after);
   }
 
-  // NetworkChanges
+  // NetworkChanges. Each composite ends with its line in the diagnostics log
+  // (CompositeSummary.h); each DNS write has its own (LoggedNameServers.h).
   void PrepareRoutesBeforeDial(TextView serverAddress, const RoutingChoice& choice) override {
+    routeWrites_.Take();
     configuration_.PrepareRoutesBeforeDial(serverAddress, choice);
   }
   void ApplyNetworkOnConnected(const RoutingChoice& choice) override {
+    routeWrites_.Take();
     configuration_.ApplyNetworkOnConnected(choice);
   }
-  void RestoreNetworkOnDisconnect() override { configuration_.RestoreNetworkOnDisconnect(); }
+  void RestoreNetworkOnDisconnect() override {
+    routeWrites_.Take();
+    configuration_.RestoreNetworkOnDisconnect();
+  }
   // The exit composite, then whatever the journal still holds of routes and
   // DNS values (what a step of the composite could not undo, and the tunnel
   // adapter's DNS value). The phonebook entries are left to the connection
@@ -94,7 +103,9 @@ class JournaledNetwork final : public NetworkChanges {
 
  private:
   UndoPorts UndoPortsNow(bool withPhonebook);
+  void CompositeFinished(std::string_view composite);
 
+  Session& session_;
   MachineNetworkPorts ports_;
   // When this boot of the machine began: what the journal records and what
   // its records are checked against.
@@ -104,9 +115,14 @@ class JournaledNetwork final : public NetworkChanges {
   JournaledRoutes journaledRoutes_;
   JournaledNameServers journaledNameServers_;
   JournaledRas journaledRas_;
+  // What the composites ask of the routing table and the DNS values, counted
+  // and logged.
+  RouteWriteTally routeWrites_;
+  LoggedNameServers loggedNameServers_;
   DnsSwitch dns_;
   L2tpPrerequisites l2tp_;
   NetworkConfiguration configuration_;
+  std::function<void(std::string_view composite)> afterComposite_;
 };
 
 }  // namespace dezor
