@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/diagnostics/ProgramVersion.h"
+#include "core/diagnostics/StartLine.h"
 #include "core/settings/ConnectionOptionMirrors.h"
 #include "core/settings/ServiceProfileOverrides.h"
 #include "core/vpn/TunnelClientAddress.h"
@@ -84,6 +86,7 @@ MachineNetworkPorts ClientApplication::NetworkPortsFor() {
   sim::SimulatedMachine* machine = simulatedMachine_.get();
   return MachineNetworkPorts{
       .routes = machine ? machine->Routes() : static_cast<RoutePort&>(windowsRoutes_),
+      .ras = Ras(),
       .registry = machine ? machine->Registry() : static_cast<RegistryPort&>(registry_),
       .services = machine ? machine->Services() : static_cast<ServiceControlPort&>(windowsServices_),
       .systemFacts = systemFacts_,
@@ -94,7 +97,9 @@ MachineNetworkPorts ClientApplication::NetworkPortsFor() {
   };
 }
 
-ConnectionPorts ClientApplication::ConnectionPortsFor() { return {Ras(), network_, clock_}; }
+// The engine's phonebook entries are journaled, so that what a kill leaves of
+// them is deleted at the next start.
+ConnectionPorts ClientApplication::ConnectionPortsFor() { return {network_.Ras(), network_, clock_}; }
 
 void ClientApplication::LogSimulatedRoutes(std::string_view when) {
   if (!simulatedMachine_) return;
@@ -106,8 +111,7 @@ void ClientApplication::LogSimulatedRoutes(std::string_view when) {
 }
 
 int ClientApplication::Run() {
-  log_.Write(LogLevel::Info, "app",
-             context_.simulatedNetwork ? u"started (simulated network)" : u"started");
+  log_.Write(LogLevel::Info, "app", StartLine(kProgramVersion, systemFacts_, context_.simulatedNetwork));
   // Before anything else touches the network: what a run that crashed or was
   // killed left changed is put back.
   network_.UndoLeftovers();

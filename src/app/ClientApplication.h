@@ -113,8 +113,8 @@ class ClientApplication {
   win32::Win32Ras windowsRas_{loop_};
   win32::Win32Routes windowsRoutes_;
   win32::Win32ServiceControl windowsServices_;
-  // Every route and DNS change, journaled; undone at start when a previous
-  // run could not.
+  // Every route and DNS change and every phonebook entry of the engine,
+  // journaled; undone at start when a previous run could not.
   JournaledNetwork network_{session_, NetworkPortsFor()};
 
   // The line lists are the main window's own; the DNS reading at set-up is

@@ -563,7 +563,8 @@ english_session() {
 
   act "exit from the menu" menu "$EN_WINDOW" N7
   step "exit from the menu ends the process" process_ended
-  step "the diagnostics log records both sessions" log_has "app: started (simulated network)" \
+  step "the diagnostics log records both sessions" log_has "app: Dezor 2.1 started on Windows " \
+    "(64-bit Windows), simulated network" "network: PrepareRoutesBeforeDial: gateway " \
     "discovery: answered" "login: error" "login: accepted" "lists: line list: " \
     "batch: test started" "batch: test paused" "connection: btn_disconnClick" \
     "app: ended with exit code 0"

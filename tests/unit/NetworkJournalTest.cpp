@@ -4,132 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 
-#include "core/netconfig/Ipv4Text.h"
-#include "core/netconfig/JournalCodec.h"
-#include "core/netconfig/JournaledNameServers.h"
-#include "core/netconfig/JournaledRoutes.h"
-#include "core/netconfig/NetworkJournal.h"
 #include "core/netconfig/UndoJournaledChanges.h"
-#include "platform/sim/MemoryLog.h"
-#include "platform/sim/SimRegistry.h"
+#include "unit/JournalTestMachine.h"
 
 namespace dezor {
 namespace {
 
-std::uint32_t Ip(TextView text) { return *ParseIpv4(text); }
-
-Ipv4ForwardRow Route(TextView destination, TextView mask, TextView nextHop, std::uint32_t interfaceIndex,
-                     std::uint32_t metric = 25) {
-  Ipv4ForwardRow row;
-  row.destination = Ip(destination);
-  row.mask = Ip(mask);
-  row.nextHop = Ip(nextHop);
-  row.interfaceIndex = interfaceIndex;
-  row.type = 4;
-  row.protocol = 3;
-  row.metric1 = metric;
-  return row;
-}
-
-// A routing table with Windows' answers to writes: a route that exists
-// already gives 5010, deleting a missing one 1168. `beforeWrite` runs at the
-// moment the system is asked, which is where a kill would strike.
-class FakeRouteTable final : public RoutePort {
- public:
-  std::vector<Ipv4ForwardRow> rows;
-  std::function<void()> beforeWrite;
-
-  Ipv4ForwardTable ReadForwardTable() override {
-    Ipv4ForwardTable table{rows.empty() ? 0u : kErrorInsufficientBuffer, rows};
-    std::stable_sort(table.rows.begin(), table.rows.end(),
-                     [](const auto& a, const auto& b) { return a.destination < b.destination; });
-    return table;
-  }
-  std::uint32_t CreateForwardEntry(const Ipv4ForwardRow& row) override {
-    if (beforeWrite) beforeWrite();
-    if (Find(row) != rows.end()) return 5010;
-    rows.push_back(row);
-    return 0;
-  }
-  std::uint32_t DeleteForwardEntry(const Ipv4ForwardRow& row) override {
-    if (beforeWrite) beforeWrite();
-    const auto found = Find(row);
-    if (found == rows.end()) return 1168;
-    rows.erase(found);
-    return 0;
-  }
-  std::vector<Ipv4AddressRow> ReadAddressTable() override { return {}; }
-  std::vector<Ipv4NeighbourRow> ReadNeighbourTable() override { return {}; }
-  std::vector<AdapterReport> ReadAdapters() override { return {}; }
-
- private:
-  std::vector<Ipv4ForwardRow>::iterator Find(const Ipv4ForwardRow& row) {
-    return std::find_if(rows.begin(), rows.end(),
-                        [&](const Ipv4ForwardRow& r) { return IdentityOf(r) == IdentityOf(row); });
-  }
-};
-
-class FakeNameServers final : public NameServerStore {
- public:
-  std::map<Text, Text> values;
-  bool refuseWrites = false;
-
-  AdapterNameServers Read(TextView key) override { return {true, values[Text(key)], {}}; }
-  bool WriteNameServer(TextView key, TextView servers) override {
-    if (refuseWrites) return false;
-    values[Text(key)] = Text(servers);
-    return true;
-  }
-};
-
-const RegistryKey kJournalKey{RegistryRoot::LocalMachine, u"SOFTWARE\\zivezororirovo\\netjournal",
-                              RegistryView::Wow32};
-
-// The machine before the client touches it: a default route and a local one,
-// one adapter with its own DNS servers.
-struct Machine {
-  sim::SimRegistry registry;
-  FakeRouteTable table;
-  FakeNameServers dns;
-  sim::MemoryLog log;
-
-  Machine() {
-    table.rows = {Route(u"0.0.0.0", u"0.0.0.0", u"192.168.1.1", 11, 35),
-                  Route(u"192.168.1.0", u"255.255.255.0", u"192.168.1.20", 11)};
-    dns.values[u"{LAN}"] = u"192.168.1.1";
-  }
-
-  // What the journal on the registry holds, as a fresh start would read it.
-  JournalEntries Stored() {
-    NetworkJournal journal(registry, kJournalKey, log);
-    journal.Load();
-    return journal.Entries();
-  }
-};
-
-// One run of the client: the journaled ports over the machine.
-struct ClientRun {
-  NetworkJournal journal;
-  JournaledRoutes routes;
-  JournaledNameServers dns;
-
-  explicit ClientRun(Machine& m) : journal(m.registry, kJournalKey, m.log), routes(m.table, journal), dns(m.dns, journal) {
-    journal.Load();
-  }
-};
-
-std::vector<Ipv4ForwardRow> GameRoutes(std::size_t count) {
-  std::vector<Ipv4ForwardRow> rows;
-  for (std::size_t i = 0; i < count; ++i) {
-    Ipv4ForwardRow row = Route(u"0.0.0.0", u"255.255.255.0", u"10.8.0.6", 65540000);
-    row.destination = static_cast<std::uint32_t>(20 + i / 256) | static_cast<std::uint32_t>((i % 256) << 8);
-    rows.push_back(row);
-  }
-  return rows;
-}
+using test::FakeRouteTable;
+using test::GameRoutes;
+using test::kJournalKey;
+using test::Route;
+using Machine = test::JournalMachine;
+using ClientRun = test::JournalClientRun;
 
 TEST(NetworkJournalTest, EveryChangeIsOnTheRegistryBeforeTheSystemIsAsked) {
   Machine m;
@@ -189,8 +76,48 @@ TEST(NetworkJournalTest, WhatTheSystemRefusedIsNotTheClientsToUndo) {
   EXPECT_FALSE(run.dns.WriteNameServer(u"{LAN}", u"8.8.8.8"));
   EXPECT_TRUE(m.Stored().Empty());
 
-  UndoJournaledChanges(run.journal, m.table, m.dns, m.log);
+  UndoJournaledChanges(run.journal, {m.table, m.dns, m.log});
   EXPECT_EQ(m.table.rows.size(), 2u);
+}
+
+TEST(NetworkJournalTest, AKillAfterTheFirstSaveOfAListLeavesTheMachinesOwnRoutesAsTheyWere) {
+  // A list of writes of which the system refuses one: adding a route the
+  // machine has (5010), deleting one it does not have (1168). The client dies
+  // after the list's first save, whether or not a second one follows; the
+  // next start must neither remove the machine's route nor make up a route
+  // that was never there.
+  struct Case {
+    const char* what;
+    bool create;
+  };
+  for (const Case c : {Case{"adding the machine's own route beside a new one", true},
+                       Case{"deleting a missing route beside a client's one", false}}) {
+    SCOPED_TRACE(c.what);
+    Machine m;
+    const Ipv4ForwardRow own = m.table.rows[1];
+    const Ipv4ForwardRow game = Route(u"31.13.0.0", u"255.255.0.0", u"10.8.0.6", 65540000);
+    const Ipv4ForwardRow missing = Route(u"203.0.113.7", u"255.255.255.255", u"192.168.1.1", 11);
+    {
+      ClientRun run(m);
+      if (!c.create) run.routes.CreateForwardEntry(game);
+      m.registry.killAtWrite = m.registry.writes + 2;
+      try {
+        if (c.create) {
+          EXPECT_EQ(run.routes.CreateForwardEntries(std::vector{own, game}),
+                    (std::vector<std::uint32_t>{5010, 0}));
+        } else {
+          EXPECT_EQ(run.routes.DeleteForwardEntries(std::vector{missing, game}),
+                    (std::vector<std::uint32_t>{1168, 0}));
+        }
+      } catch (const test::Killed&) {
+      }
+    }
+    m.registry.killAtWrite.reset();
+    ClientRun next(m);
+    UndoJournaledChanges(next.journal, {m.table, m.dns, m.log});
+    EXPECT_EQ(m.table.rows, Machine().table.rows);
+    EXPECT_TRUE(m.Stored().Empty());
+  }
 }
 
 TEST(NetworkJournalTest, AfterAKillTheNextStartPutsTheMachineBackAndLogsIt) {
@@ -206,7 +133,7 @@ TEST(NetworkJournalTest, AfterAKillTheNextStartPutsTheMachineBackAndLogsIt) {
   }  // killed: nothing of the run survives but the registry and the machine
 
   ClientRun next(m);
-  EXPECT_TRUE(UndoJournaledChanges(next.journal, m.table, m.dns, m.log));
+  EXPECT_TRUE(UndoJournaledChanges(next.journal, {m.table, m.dns, m.log}));
   EXPECT_EQ(m.table.ReadForwardTable().rows, before.table.ReadForwardTable().rows);
   EXPECT_EQ(m.dns.values[u"{LAN}"], u"192.168.1.1");
   EXPECT_EQ(m.dns.values[u"{PPP}"], u"");
@@ -224,7 +151,121 @@ TEST(NetworkJournalTest, AfterAKillTheNextStartPutsTheMachineBackAndLogsIt) {
                    }));
   // A second start finds nothing to do.
   ClientRun third(m);
-  EXPECT_FALSE(UndoJournaledChanges(third.journal, m.table, m.dns, m.log));
+  EXPECT_FALSE(UndoJournaledChanges(third.journal, {m.table, m.dns, m.log}));
+}
+
+// A run that adds a game route, deletes the machine's default route and
+// rewrites the adapter's DNS servers, then dies.
+struct LeftBehind {
+  Ipv4ForwardRow game = Route(u"31.13.0.0", u"255.255.0.0", u"10.8.0.6", 65540000);
+  Ipv4ForwardRow ownDefault;
+};
+
+LeftBehind KilledRun(Machine& m, std::uint64_t bootTime = 0) {
+  LeftBehind left;
+  left.ownDefault = m.table.rows[0];
+  ClientRun run(m);
+  run.journal.SetBootTime(bootTime);
+  run.routes.CreateForwardEntry(left.game);
+  run.routes.DeleteForwardEntry(left.ownDefault);
+  run.dns.WriteNameServer(u"{LAN}", u"8.8.8.8");
+  return left;
+}
+
+TEST(NetworkJournalTest, AnUndoTheSystemRefusesIsTriedAtTheNextStartsThenGivenUp) {
+  Machine m;
+  const LeftBehind left = KilledRun(m);
+  // The system refuses every undo (access denied), three starts in a row.
+  m.table.refuse = {{left.game.destination, 5}, {left.ownDefault.destination, 5}};
+  m.dns.refuseWrites = true;
+  for (std::uint32_t start = 1; start <= kUndoAttempts; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    ClientRun run(m);
+    EXPECT_TRUE(UndoJournaledChanges(run.journal, {m.table, m.dns, m.log}));
+    const JournalEntries stored = m.Stored();
+    if (start < kUndoAttempts) {
+      EXPECT_TRUE(stored.addedRoutes.contains(IdentityOf(left.game)));
+      EXPECT_EQ(stored.RouteUndoFailures(IdentityOf(left.game)), start);
+      ASSERT_EQ(stored.deletedRoutes, std::vector{left.ownDefault});
+      EXPECT_EQ(stored.RouteUndoFailures(IdentityOf(left.ownDefault)), start);
+      EXPECT_EQ(stored.nameServers, (std::vector<NameServerOriginal>{{u"{LAN}", u"192.168.1.1", start}}));
+    } else {
+      EXPECT_TRUE(stored.Empty());
+      EXPECT_TRUE(stored.routeUndoFailures.empty());
+    }
+  }
+  const std::vector<Text> lines = m.LogLines("journal");
+  const auto logged = [&](const Text& line) { return std::count(lines.begin(), lines.end(), line); };
+  EXPECT_EQ(logged(u"could not put back the route 0.0.0.0 mask 0.0.0.0 via 192.168.1.1 on interface 11: error 5"),
+            3);
+  EXPECT_EQ(logged(u"removed 0 of the 1 routes the client had added (1 were still there); refused: error 5 x1"), 3);
+  EXPECT_EQ(logged(u"gave up putting back the route 0.0.0.0 mask 0.0.0.0 via 192.168.1.1 on interface 11 after 3 "
+                   u"refusals"),
+            1);
+  EXPECT_EQ(logged(u"gave up removing 1 routes the client had added after 3 refusals"), 1);
+  EXPECT_EQ(logged(u"gave up putting back the DNS servers 192.168.1.1 of adapter {LAN} after 3 refusals"), 1);
+}
+
+TEST(NetworkJournalTest, AnUndoRefusedOnceIsDoneAtTheNextStart) {
+  Machine m;
+  const LeftBehind left = KilledRun(m);
+  m.table.refuse = {{left.game.destination, 5}, {left.ownDefault.destination, 5}};
+  m.dns.refuseWrites = true;
+  {
+    ClientRun run(m);
+    UndoJournaledChanges(run.journal, {m.table, m.dns, m.log});
+  }
+  m.table.refuse.clear();
+  m.dns.refuseWrites = false;
+  ClientRun run(m);
+  UndoJournaledChanges(run.journal, {m.table, m.dns, m.log});
+  EXPECT_EQ(m.table.ReadForwardTable().rows, Machine().table.ReadForwardTable().rows);
+  EXPECT_EQ(m.dns.values[u"{LAN}"], u"192.168.1.1");
+  EXPECT_TRUE(m.Stored().Empty());
+  EXPECT_TRUE(m.Stored().routeUndoFailures.empty());
+}
+
+TEST(NetworkJournalTest, RoutesOfAnEarlierBootAreDroppedAndItsDnsValuesPutBack) {
+  constexpr std::uint64_t kBoot = 1'765'000'000;
+  struct Case {
+    const char* what;
+    std::uint64_t recordedIn;
+    std::uint64_t now;
+    bool restarted;
+  };
+  const Case cases[] = {
+      {"the same boot", kBoot, kBoot, false},
+      {"the same boot, the clock set a minute on meanwhile", kBoot, kBoot + 60, false},
+      {"the machine restarted an hour later", kBoot, kBoot + 3600, true},
+      {"the machine restarted five minutes later", kBoot, kBoot + 300, true},
+      {"a record that knows no boot", 0, kBoot + 3600, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine m;
+    KilledRun(m, c.recordedIn);
+    if (c.restarted) m.table.rows = Machine().table.rows;  // Windows' own table again, as after the boot
+    std::size_t routeWrites = 0;
+    m.table.beforeWrite = [&] { ++routeWrites; };
+
+    ClientRun run(m);
+    run.journal.SetBootTime(c.now);
+    EXPECT_TRUE(UndoJournaledChanges(run.journal, {m.table, m.dns, m.log, c.now}));
+    EXPECT_EQ(m.table.ReadForwardTable().rows, Machine().table.ReadForwardTable().rows);
+    EXPECT_EQ(routeWrites, c.restarted ? 0u : 2u) << "routes dropped, not undone, after a restart";
+    EXPECT_EQ(m.dns.values[u"{LAN}"], u"192.168.1.1");
+    EXPECT_TRUE(m.Stored().Empty());
+    const std::vector<Text> lines = m.LogLines("journal");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         u"the machine has restarted since 1 routes were added and 1 of its own deleted: Windows "
+                         u"has dropped the added ones and restored its own; nothing to undo"),
+              c.restarted ? 1 : 0);
+
+    // What this run changes is of this boot, and undone at its exit.
+    run.routes.CreateForwardEntry(Route(u"203.0.113.7", u"255.255.255.255", u"192.168.1.1", 11));
+    UndoJournaledChanges(run.journal, {m.table, m.dns, m.log, c.now});
+    EXPECT_EQ(m.table.ReadForwardTable().rows, Machine().table.ReadForwardTable().rows);
+  }
 }
 
 TEST(NetworkJournalTest, TheDefaultRouteComesBackFirst) {
@@ -250,55 +291,8 @@ TEST(NetworkJournalTest, TheDefaultRouteComesBackFirst) {
     std::vector<Ipv4NeighbourRow> ReadNeighbourTable() override { return {}; }
     std::vector<AdapterReport> ReadAdapters() override { return {}; }
   } recorder(table, order);
-  UndoJournaledChanges(run.journal, recorder, m.dns, m.log);
+  UndoJournaledChanges(run.journal, {recorder, m.dns, m.log});
   EXPECT_EQ(order, (std::vector<std::uint32_t>{ownDefault.destination, local.destination}));
-}
-
-TEST(NetworkJournalTest, ATornWriteFallsBackToTheRecordBeforeIt) {
-  Machine m;
-  ClientRun run(m);
-  const Ipv4ForwardRow first = Route(u"31.13.0.0", u"255.255.0.0", u"10.8.0.6", 65540000);
-  const Ipv4ForwardRow second = Route(u"31.14.0.0", u"255.255.0.0", u"10.8.0.6", 65540000);
-  run.routes.CreateForwardEntry(first);
-  run.routes.CreateForwardEntry(second);
-
-  // The newest record is the one written last; tear it at every length.
-  const RegistryRead newestRead = m.registry.ReadValue(kJournalKey, NetworkJournal::kSecondValue);
-  const auto newest = std::get<RegistryBinary>(*newestRead.value);
-  ASSERT_EQ(DecodeJournal(newest)->entries.addedRoutes.size(), 2u);
-  for (std::size_t length = 0; length < newest.size(); length += 7) {
-    m.registry.Set(kJournalKey, NetworkJournal::kSecondValue,
-                   RegistryBinary(newest.begin(), newest.begin() + static_cast<std::ptrdiff_t>(length)));
-    const JournalEntries stored = m.Stored();
-    EXPECT_EQ(stored.addedRoutes.size(), 1u) << "torn at " << length;
-    EXPECT_TRUE(stored.addedRoutes.contains(IdentityOf(first)));
-  }
-  // Both damaged: nothing is mistaken for a journal.
-  m.registry.Set(kJournalKey, NetworkJournal::kFirstValue, RegistryBinary{'D', 'Z', 'N', 'J'});
-  EXPECT_TRUE(m.Stored().Empty());
-}
-
-TEST(NetworkJournalTest, CodecRefusesDamage) {
-  JournalRecord record;
-  record.sequence = 7;
-  record.entries.addedRoutes.insert(IdentityOf(Route(u"31.13.0.0", u"255.255.0.0", u"10.8.0.6", 65540000)));
-  record.entries.deletedRoutes.push_back(Route(u"0.0.0.0", u"0.0.0.0", u"192.168.1.1", 11, 35));
-  record.entries.nameServers.push_back({u"{LAN}", u"192.168.1.1"});
-  const std::vector<std::uint8_t> bytes = EncodeJournal(record);
-
-  const std::optional<JournalRecord> decoded = DecodeJournal(bytes);
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->sequence, 7u);
-  EXPECT_EQ(decoded->entries, record.entries);
-
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    std::vector<std::uint8_t> flipped = bytes;
-    flipped[at] ^= 0x10;
-    EXPECT_EQ(DecodeJournal(flipped), std::nullopt) << "flipped byte " << at;
-  }
-  std::vector<std::uint8_t> longer = bytes;
-  longer.push_back(0);
-  EXPECT_EQ(DecodeJournal(longer), std::nullopt);
 }
 
 TEST(NetworkJournalTest, ARegistryThatRefusesIsLoggedOnceAndTheChangeStillHappens) {

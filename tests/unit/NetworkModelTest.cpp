@@ -1,16 +1,18 @@
 // Random sequences of what happens to a client on one machine: connects in
 // either routing mode and either protocol, dials that fail, hang or drop,
-// disconnects, settings changes, clean exits and kills followed by a restart.
-// The client is the real one (main window model, connection engine, network
-// side with its journal); the machine is simulated: RAS, the routing table
-// with Windows' rules, the registry with the adapters' DNS values and RasMan's
-// parameters, the service control manager.
+// disconnects, settings changes, clean exits, and kills and power losses
+// followed by a restart. The client is the real one (main window model,
+// connection engine, network side with its journal); the machine is
+// simulated: RAS, the routing table with Windows' rules, the registry with
+// the adapters' DNS values and RasMan's parameters, the service control
+// manager.
 //
-// After every exit, and after every restart that follows a kill, the machine
-// must be as it was before the client first touched it: the same routes, the
-// same DNS values, the same RasMan parameters (save ProhibitIPSec, which mode
-// two sets for good). While a connection is up, the table must hold what the
-// routing mode and stop-local ask for.
+// After every exit, and after every restart that follows a kill or a power
+// loss, the machine must be as it was before the client first touched it:
+// the same routes, the same DNS values, the same RasMan parameters (save
+// ProhibitIPSec, which mode two sets for good), the same phonebook entries
+// and no connection up or dialing. While a connection is up, the table must
+// hold what the routing mode and stop-local ask for.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -76,12 +78,18 @@ struct MachineImage {
   std::vector<std::string> routes;
   std::map<Text, std::optional<sim::SimValue>> nameServers;  // by adapter key
   std::optional<sim::SimValue> routerType;
+  std::vector<Text> phonebook;    // entry names
+  std::vector<Text> connections;  // the entries of the connections up or dialing
   bool operator==(const MachineImage&) const = default;
 };
 
 std::string Describe(const MachineImage& image) {
   std::string text;
   for (const std::string& route : image.routes) text.append("  ").append(route).append("\n");
+  for (const Text& entry : image.phonebook) text.append("  phonebook entry ").append(TextToUtf8(entry)).append("\n");
+  for (const Text& entry : image.connections) {
+    text.append("  connection of ").append(TextToUtf8(entry)).append("\n");
+  }
   for (const auto& [adapter, value] : image.nameServers) {
     text.append("  NameServer of ").append(TextToUtf8(adapter)).append(": ");
     if (!value) {
@@ -116,6 +124,17 @@ struct Machine {
     registry.Set(AdapterKey(kEthernet), u"DhcpNameServer", Text(kRouter));
     registry.Set(kRasManKey, u"RouterType", std::uint32_t{7});
     services.AddWindowsRasServices();
+    ras.AddEntry(u"Office", sim::SimRas::Entry{});  // another program's entry
+    atBoot = table;
+  }
+
+  // The machine restarts after a power loss: every connection is gone and
+  // the routing table is Windows' own again; the registry and the phonebook
+  // (a file) stay.
+  void Restart() {
+    ras.Restart();
+    table = atBoot;
+    routes.Sync();
   }
 
   MachineImage Image() {
@@ -128,11 +147,16 @@ struct Machine {
       if (!adapter.tunnel) image.nameServers[adapter.name] = registry.Get(AdapterKey(adapter.name), u"NameServer");
     }
     image.routerType = registry.Get(kRasManKey, u"RouterType");
+    image.phonebook = ras.EntryNames();
+    for (const RasActiveConnection& connection : ras.ActiveConnections()) {
+      image.connections.push_back(connection.entryName);
+    }
     return image;
   }
 
   sim::SimRas ras;
   sim::SimRouteMachine table = sim::SimRouteMachine::HomeComputer();
+  sim::SimRouteMachine atBoot;  // the table as Windows makes it at boot
   sim::SimDialUpRoutes routes{table, ras};
   sim::SimRegistry registry;
   sim::SimServices services;
@@ -169,6 +193,7 @@ struct ClientRun {
   ClientRun(test::UiTestBench& b, test::MainWindowTestParts& parts, Machine& m)
       : network(b.session, MachineNetworkPorts{
                                .routes = m.routes,
+                               .ras = m.ras,
                                .registry = m.registry,
                                .services = m.services,
                                .systemFacts = b.facts,
@@ -177,7 +202,7 @@ struct ClientRun {
                                .journalKey = kJournalKey,
                                .tunnelClientAddress = [&b, &m] { return TunnelClientAddress(m.ras, b.session); },
                            }),
-        main(b.context, parts.Parts(), {m.ras, watched, parts.clock}) {}
+        main(b.context, parts.Parts(), {network.Ras(), watched, parts.clock}) {}
 
   JournaledNetwork network;
   WatchedNetwork watched{network};
@@ -200,6 +225,7 @@ struct Counts {
   int runs = 0;
   int exits = 0;
   int kills = 0;
+  int powerLosses = 0;
   int connectedChecks = 0;
   int gameOnlyChecks = 0;
   int modeTwoConnects = 0;
@@ -245,7 +271,11 @@ class Sequence {
           Exit();
           break;
         case 5:
-          Kill();
+          if (random_() % 3 == 0) {
+            PowerLoss();
+          } else {
+            Kill();
+          }
           break;
         default:
           Wait();
@@ -451,19 +481,32 @@ class Sequence {
     Start();
   }
 
-  // The process dies where it stands; the machine ends its connections (as
-  // after a power loss, or as the user does by hand), then the client starts
-  // again.
+  // The process dies where it stands: a connection up or a dial in progress
+  // goes on, its phonebook entry stays, and so do its routes and DNS values.
+  // Then the client starts again.
   void Kill() {
     ++counts_.kills;
     clicksArmed_ = false;
     run_.reset();
     b_.loop.Restart();
-    for (const RasActiveConnection& connection : machine_.ras.ActiveConnections()) {
-      machine_.ras.HangUp(connection.handle);
-    }
-    b_.loop.AdvanceBy(1000);
     Start();
+  }
+
+  // The power goes: the machine restarts (a new boot, no connection, Windows'
+  // own routes, the registry and the phonebook as they were), then the client
+  // starts again.
+  void PowerLoss() {
+    ++counts_.powerLosses;
+    clicksArmed_ = false;
+    run_.reset();
+    b_.loop.Restart();
+    machine_.Restart();
+    b_.facts.SetBootTime(b_.facts.BootTime() + 3600);
+    const std::size_t routeWrites = machine_.table.createCalls + machine_.table.deleteCalls;
+    Start();
+    // Windows has dropped the client's routes and put its own back: the
+    // start drops the journal's routes rather than undo them.
+    EXPECT_EQ(machine_.table.createCalls + machine_.table.deleteCalls, routeWrites) << "after a power loss";
   }
 
   void ExpectAsBefore(const char* when) {
@@ -538,14 +581,15 @@ TEST(NetworkModelTest, EveryExitAndEveryRestartLeavesTheMachineAsItWas) {
     Sequence(static_cast<unsigned>(i), counts, routeLists).Run();
   }
   std::printf(
-      "[ model    ] %d sequences, %d steps, %d client runs (%d exits, %d kills), "
+      "[ model    ] %d sequences, %d steps, %d client runs (%d exits, %d kills, %d power losses), "
       "%d checks while connected (%d game-only), %d mode-two connects, %d dials with a late "
       "error, %d clicks inside waits, %d phase checks\n",
-      counts.sequences, counts.steps, counts.runs, counts.exits, counts.kills,
+      counts.sequences, counts.steps, counts.runs, counts.exits, counts.kills, counts.powerLosses,
       counts.connectedChecks, counts.gameOnlyChecks, counts.modeTwoConnects,
       counts.lateErrorDials, counts.commandsInWaits, counts.phaseChecks);
   // Every kind of step happened often enough to mean something.
   EXPECT_GT(counts.kills, kSequences / 2);
+  EXPECT_GT(counts.powerLosses, kSequences / 4);
   EXPECT_GT(counts.gameOnlyChecks, kSequences / 4);
   EXPECT_GT(counts.modeTwoConnects, kSequences / 2);
   EXPECT_GT(counts.lateErrorDials, kSequences / 2);

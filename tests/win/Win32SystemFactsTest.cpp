@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <regex>
 #include <string>
 #include <vector>
@@ -114,6 +115,33 @@ TEST(Win32SystemFactsTest, WindowsProductNameFromTheRealRegistry) {
   ASSERT_GT(name.size(), suffix.size()) << name;  // a product name came before the suffix
   EXPECT_EQ(name.substr(name.size() - suffix.size()), suffix);
   EXPECT_NE(name.find("Windows"), std::string::npos) << name;
+}
+
+TEST(Win32SystemFactsTest, WindowsVersionIsTheOneTheSystemRecords) {
+  Win32SystemFacts facts;
+  const std::string version = Utf8(facts.WindowsVersion());
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(version, parts, std::regex(R"(Windows (\d+)\.(\d+) build (\d+)( .+)?)")))
+      << version;
+  EXPECT_GE(std::stoi(parts[1]), 6) << "Windows 7 or later";
+  // The build the system records for itself, not what the program's
+  // manifest would be told.
+  Win32Registry registry;
+  const RegistryRead build = registry.ReadValue(
+      {RegistryRoot::LocalMachine, u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"}, u"CurrentBuildNumber");
+  ASSERT_TRUE(build.value.has_value());
+  EXPECT_EQ(parts[3].str(), Utf8(std::get<Text>(*build.value)));
+}
+
+TEST(Win32SystemFactsTest, BootTimeStaysPutWhileTimePasses) {
+  Win32SystemFacts facts;
+  const std::uint64_t first = facts.BootTime();
+  Sleep(1100);
+  const std::uint64_t second = facts.BootTime();
+  EXPECT_LE(second > first ? second - first : first - second, 1u);
+  const auto now = static_cast<std::uint64_t>(std::time(nullptr));
+  EXPECT_LT(first, now);
+  EXPECT_GT(first, 946'684'800u) << "after 2000-01-01: a time of day, not a time since the boot";
 }
 
 }  // namespace

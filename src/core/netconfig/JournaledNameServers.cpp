@@ -3,21 +3,19 @@
 namespace dezor {
 
 bool JournaledNameServers::WriteNameServer(TextView adapterKey, TextView servers) {
-  JournalEntries& entries = journal_.Entries();
   bool recorded = false;
-  if (!entries.FindNameServer(adapterKey)) {
+  if (!journal_.Entries().FindNameServer(adapterKey)) {
     const AdapterNameServers found = servers_.Read(adapterKey);
     if (found.nameServer == servers) return servers_.WriteNameServer(adapterKey, servers);
-    entries.nameServers.push_back({Text(adapterKey), found.nameServer});
+    recorded = journal_.RecordNameServer(adapterKey, found.nameServer);
     journal_.Save();
-    recorded = true;
   }
 
   const bool written = servers_.WriteNameServer(adapterKey, servers);
 
-  const NameServerOriginal* original = entries.FindNameServer(adapterKey);
+  const NameServerOriginal* original = journal_.Entries().FindNameServer(adapterKey);
   if ((written && original->nameServer == servers) || (!written && recorded)) {
-    entries.EraseNameServer(adapterKey);
+    journal_.ForgetNameServer(adapterKey);
     journal_.Save();
   }
   return written;

@@ -1,18 +1,24 @@
 #include "core/netconfig/JournaledNetwork.h"
 
+#include "core/netconfig/CompositeSummary.h"
 #include "core/netconfig/UndoJournaledChanges.h"
 
 namespace dezor {
 
 JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
-    : ports_(std::move(ports)),
+    : session_(session),
+      ports_(std::move(ports)),
+      bootTime_(ports_.systemFacts.BootTime()),
       nameServers_(ports_.registry),
       journal_(ports_.registry, ports_.journalKey, ports_.log),
       journaledRoutes_(ports_.routes, journal_),
       journaledNameServers_(nameServers_, journal_),
-      dns_(session, journaledRoutes_, journaledNameServers_, ports_.tunnelClientAddress),
+      journaledRas_(ports_.ras, journal_),
+      routeWrites_(journaledRoutes_),
+      loggedNameServers_(journaledNameServers_, ports_.log),
+      dns_(session, routeWrites_, loggedNameServers_, ports_.tunnelClientAddress),
       l2tp_(ports_.registry, ports_.services, ports_.loop, ports_.log, ports_.serviceTiming),
-      configuration_(session, journaledRoutes_,
+      configuration_(session, routeWrites_,
                      NetworkConfigurationParts{
                          .systemFacts = ports_.systemFacts,
                          .log = ports_.log,
@@ -23,16 +29,37 @@ JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
                                   .setProhibitIpSec = [this] { return l2tp_.SetProhibitIpSec(); },
                                   .forcePrerequisites =
                                       [this] { l2tp_.ForceL2tpPrerequisites(); }},
-                     }) {}
+                     }) {
+  journal_.SetBootTime(bootTime_);
+  configuration_.afterComposite = [this](std::string_view composite) { CompositeFinished(composite); };
+}
+
+void JournaledNetwork::CompositeFinished(std::string_view composite) {
+  // The session keeps the 32-bit interface index in an int.
+  ports_.log.Write(LogLevel::Info, "network",
+                   CompositeSummary(composite, session_.routergwdef, static_cast<std::uint32_t>(session_.ifindexdef),
+                                    routeWrites_.Take(), journal_.Entries()));
+  if (afterComposite_) afterComposite_(composite);
+}
+
+UndoPorts JournaledNetwork::UndoPortsNow(bool withPhonebook) {
+  UndoPorts undo{ports_.routes, nameServers_, ports_.log, bootTime_};
+  if (withPhonebook) {
+    undo.ras = &ports_.ras;
+    undo.loop = &ports_.loop;
+  }
+  return undo;
+}
 
 bool JournaledNetwork::UndoLeftovers() {
   journal_.Load();
-  return UndoJournaledChanges(journal_, ports_.routes, nameServers_, ports_.log);
+  return UndoJournaledChanges(journal_, UndoPortsNow(true));
 }
 
 void JournaledNetwork::RestoreNetworkOnExit() {
+  routeWrites_.Take();
   configuration_.RestoreNetworkOnExit();
-  UndoJournaledChanges(journal_, ports_.routes, nameServers_, ports_.log);
+  UndoJournaledChanges(journal_, UndoPortsNow(false));
 }
 
 }  // namespace dezor

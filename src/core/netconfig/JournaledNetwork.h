@@ -6,22 +6,28 @@
 // machine in the simulated network mode); the tests make it over a simulated
 // machine.
 //
-// Every route and DNS change goes through the journaled ports, so what a
-// crash, a kill or a power loss leaves behind is on record; UndoLeftovers at
-// the next start puts it back. The RasMan value is not journaled: it is a
-// setting the user chose by using mode two, and it stays.
+// Every route and DNS change, and every phonebook entry of the connection
+// engine, goes through the journaled ports, so what a crash, a kill or a
+// power loss leaves behind is on record; UndoLeftovers at the next start
+// puts it back. The RasMan value is not journaled: it is a setting the user
+// chose by using mode two, and it stays.
 #include <functional>
 
 #include "core/netconfig/DnsSwitch.h"
 #include "core/netconfig/JournaledNameServers.h"
+#include "core/netconfig/JournaledRas.h"
 #include "core/netconfig/JournaledRoutes.h"
+#include "core/netconfig/LoggedNameServers.h"
 #include "core/netconfig/L2tpPrerequisites.h"
 #include "core/netconfig/NetworkConfiguration.h"
 #include "core/netconfig/NetworkJournal.h"
 #include "core/netconfig/RegistryNameServerStore.h"
+#include "core/netconfig/RouteWriteTally.h"
+#include "core/netconfig/UndoJournaledChanges.h"
 #include "core/session/Session.h"
 #include "platform/ports/EventLoop.h"
 #include "platform/ports/LogPort.h"
+#include "platform/ports/RasPort.h"
 #include "platform/ports/RegistryPort.h"
 #include "platform/ports/RoutePort.h"
 #include "platform/ports/ServiceControlPort.h"
@@ -31,10 +37,13 @@ namespace dezor {
 
 struct MachineNetworkPorts {
   RoutePort& routes;
+  // The phonebook and dials; the connection engine reaches them through
+  // JournaledNetwork::Ras().
+  RasPort& ras;
   // The adapters' DNS values, RasMan's parameters and the journal.
   RegistryPort& registry;
   ServiceControlPort& services;
-  SystemFactsPort& systemFacts;  // the line server's name lookup
+  SystemFactsPort& systemFacts;  // the line server's name lookup, the boot's start
   EventLoop& loop;
   LogPort& log;
   RegistryKey journalKey;
@@ -51,8 +60,11 @@ class JournaledNetwork final : public NetworkChanges {
   JournaledNetwork& operator=(const JournaledNetwork&) = delete;
 
   // At start, before anything else touches the network: reads the journal
-  // and undoes what an earlier run left behind. False when it held nothing.
+  // and undoes what an earlier run left behind, live connections of its
+  // phonebook entries hung up first. False when it held nothing.
   bool UndoLeftovers();
+  // RAS for the connection engine: its phonebook entries journaled.
+  RasPort& Ras() { return journaledRas_; }
 
   // Reads the local adapter's own DNS servers (the main window's set-up).
   void getlocaldns() { dns_.getlocaldns(); }
@@ -60,35 +72,57 @@ class JournaledNetwork final : public NetworkChanges {
   RouteOperations& Routes() { return configuration_.Routes(); }
   const JournalEntries& Journal() const { return journal_.Entries(); }
   std::vector<AdapterReport> ReadAdapters() { return ports_.routes.ReadAdapters(); }
-  // Called after each composite with its name.
+  // Called after each composite with its name (and after its line in the
+  // diagnostics log).
   void SetAfterComposite(std::function<void(std::string_view composite)> after) {
-    configuration_.afterComposite = std::move(after);
+    afterComposite_ = std::move(after);
   }
 
-  // NetworkChanges
+  // NetworkChanges. Each composite ends with its line in the diagnostics log
+  // (CompositeSummary.h); each DNS write has its own (LoggedNameServers.h).
   void PrepareRoutesBeforeDial(TextView serverAddress, const RoutingChoice& choice) override {
+    routeWrites_.Take();
     configuration_.PrepareRoutesBeforeDial(serverAddress, choice);
   }
   void ApplyNetworkOnConnected(const RoutingChoice& choice) override {
+    routeWrites_.Take();
     configuration_.ApplyNetworkOnConnected(choice);
   }
-  void RestoreNetworkOnDisconnect() override { configuration_.RestoreNetworkOnDisconnect(); }
-  // The exit composite, then whatever the journal still holds (what a step
-  // of the composite could not undo, and the tunnel adapter's DNS value).
+  void RestoreNetworkOnDisconnect() override {
+    routeWrites_.Take();
+    configuration_.RestoreNetworkOnDisconnect();
+  }
+  // The exit composite, then whatever the journal still holds of routes and
+  // DNS values (what a step of the composite could not undo, and the tunnel
+  // adapter's DNS value). The phonebook entries are left to the connection
+  // engine's hang-up, which comes after this.
   void RestoreNetworkOnExit() override;
   ProhibitIpSecState ReadProhibitIpSec() override { return configuration_.ReadProhibitIpSec(); }
   bool SetProhibitIpSec() override { return configuration_.SetProhibitIpSec(); }
   void ForceL2tpPrerequisites() override { configuration_.ForceL2tpPrerequisites(); }
 
  private:
+  UndoPorts UndoPortsNow(bool withPhonebook);
+  void CompositeFinished(std::string_view composite);
+
+  Session& session_;
   MachineNetworkPorts ports_;
+  // When this boot of the machine began: what the journal records and what
+  // its records are checked against.
+  const std::uint64_t bootTime_;
   RegistryNameServerStore nameServers_;
   NetworkJournal journal_;
   JournaledRoutes journaledRoutes_;
   JournaledNameServers journaledNameServers_;
+  JournaledRas journaledRas_;
+  // What the composites ask of the routing table and the DNS values, counted
+  // and logged.
+  RouteWriteTally routeWrites_;
+  LoggedNameServers loggedNameServers_;
   DnsSwitch dns_;
   L2tpPrerequisites l2tp_;
   NetworkConfiguration configuration_;
+  std::function<void(std::string_view composite)> afterComposite_;
 };
 
 }  // namespace dezor

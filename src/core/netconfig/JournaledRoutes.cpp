@@ -1,6 +1,29 @@
 #include "core/netconfig/JournaledRoutes.h"
 
+#include <optional>
+#include <unordered_map>
+
+#include "core/netconfig/RouteTableRead.h"
+
 namespace dezor {
+namespace {
+
+constexpr std::uint32_t kErrorObjectAlreadyExists = 5010;
+
+using TableRows = std::unordered_map<RouteIdentity, Ipv4ForwardRow, RouteIdentityHash>;
+
+// The rows of the table by identity; std::nullopt when it cannot be read,
+// and every write is then recorded as if it were to change the table.
+std::optional<TableRows> ReadTableRows(RoutePort& routes) {
+  const auto rows = ReadRoutingTable(routes);
+  if (!rows) return std::nullopt;
+  TableRows byIdentity;
+  byIdentity.reserve(rows->size());
+  for (const Ipv4ForwardRow& row : *rows) byIdentity.emplace(IdentityOf(row), row);
+  return byIdentity;
+}
+
+}  // namespace
 
 std::uint32_t JournaledRoutes::CreateForwardEntry(const Ipv4ForwardRow& row) {
   return CreateForwardEntries(std::span(&row, 1)).front();
@@ -11,7 +34,8 @@ std::uint32_t JournaledRoutes::DeleteForwardEntry(const Ipv4ForwardRow& row) {
 }
 
 std::vector<std::uint32_t> JournaledRoutes::CreateForwardEntries(std::span<const Ipv4ForwardRow> rows) {
-  JournalEntries& entries = journal_.Entries();
+  const JournalEntries& entries = journal_.Entries();
+  const std::optional<TableRows> table = ReadTableRows(routes_);
   // A row that puts back a route the client deleted needs no record before:
   // until it is back, the journal still says to put it back. The route comes
   // back as the machine had it (metric, type, protocol and all), not as the
@@ -19,14 +43,17 @@ std::vector<std::uint32_t> JournaledRoutes::CreateForwardEntries(std::span<const
   // change which adapter the machine prefers.
   std::vector<Ipv4ForwardRow> toCreate(rows.begin(), rows.end());
   std::vector<bool> recorded(rows.size(), false);
+  std::vector<bool> putBack(rows.size(), false);
   bool changed = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const RouteIdentity id = IdentityOf(rows[i]);
     if (const Ipv4ForwardRow* deleted = entries.FindDeleted(id)) {
       toCreate[i] = *deleted;
+      putBack[i] = true;
       continue;
     }
-    recorded[i] = entries.addedRoutes.insert(id).second;
+    if (table && table->contains(id)) continue;
+    recorded[i] = journal_.RecordAddedRoute(id);
     changed |= recorded[i];
   }
   if (changed) journal_.Save();
@@ -36,12 +63,11 @@ std::vector<std::uint32_t> JournaledRoutes::CreateForwardEntries(std::span<const
   changed = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const RouteIdentity id = IdentityOf(rows[i]);
-    if (results[i] == 0) {
-      changed |= entries.EraseDeleted(id);
-    } else if (recorded[i]) {
-      // Refused: the route is not the client's (it may be the machine's own).
-      entries.addedRoutes.erase(id);
-      changed = true;
+    if (putBack[i] && (results[i] == 0 || results[i] == kErrorObjectAlreadyExists)) {
+      changed |= journal_.ForgetDeletedRoute(id);
+    } else if (recorded[i] && results[i] != 0) {
+      // Refused: the route is not there, there is nothing to remove later.
+      changed |= journal_.ForgetAddedRoute(id);
     }
   }
   if (changed) journal_.Save();
@@ -49,14 +75,20 @@ std::vector<std::uint32_t> JournaledRoutes::CreateForwardEntries(std::span<const
 }
 
 std::vector<std::uint32_t> JournaledRoutes::DeleteForwardEntries(std::span<const Ipv4ForwardRow> rows) {
-  JournalEntries& entries = journal_.Entries();
+  const JournalEntries& entries = journal_.Entries();
+  const std::optional<TableRows> table = ReadTableRows(routes_);
   std::vector<bool> recorded(rows.size(), false);
   bool changed = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const RouteIdentity id = IdentityOf(rows[i]);
     if (entries.addedRoutes.contains(id) || entries.FindDeleted(id)) continue;
-    entries.deletedRoutes.push_back(rows[i]);
-    recorded[i] = changed = true;
+    if (!table) {
+      recorded[i] = journal_.RecordDeletedRoute(rows[i]);
+    } else if (const auto found = table->find(id); found != table->end()) {
+      // The row as the table has it, whatever the caller filled in.
+      recorded[i] = journal_.RecordDeletedRoute(found->second);
+    }
+    changed |= recorded[i];
   }
   if (changed) journal_.Save();
 
@@ -66,9 +98,9 @@ std::vector<std::uint32_t> JournaledRoutes::DeleteForwardEntries(std::span<const
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const RouteIdentity id = IdentityOf(rows[i]);
     if (results[i] == 0) {
-      changed |= entries.addedRoutes.erase(id) > 0;
+      changed |= journal_.ForgetAddedRoute(id);
     } else if (recorded[i]) {
-      changed |= entries.EraseDeleted(id);
+      changed |= journal_.ForgetDeletedRoute(id);
     }
   }
   if (changed) journal_.Save();

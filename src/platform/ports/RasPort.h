@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/text/Text.h"
 
@@ -18,6 +19,7 @@ namespace dezor {
 inline constexpr std::uint32_t kRasStateConnected = 8192;     // RASCS_Connected
 inline constexpr std::uint32_t kRasStateDisconnected = 8193;  // RASCS_Disconnected
 inline constexpr std::uint32_t kRasNoConnection = 601;        // ERROR_INVALID_PORT_HANDLE
+inline constexpr std::uint32_t kRasEntryNotFound = 623;       // ERROR_CANNOT_FIND_PHONEBOOK_ENTRY
 
 // A dial in progress or a live connection (HRASCONN); 0 names none.
 using RasHandle = std::int64_t;
@@ -129,6 +131,9 @@ class RasPort {
   virtual std::uint32_t HangUp(RasHandle handle) = 0;
   // The first connection the system lists, if any.
   virtual std::optional<RasActiveConnection> FirstActiveConnection() = 0;
+  // Every connection the system lists (dials in progress too), in its order;
+  // empty when it lists none or cannot be asked.
+  virtual std::vector<RasActiveConnection> ActiveConnections() = 0;
   // Bytes sent and received over the connection since it came up.
   virtual std::uint32_t GetStatistics(RasHandle handle, RasByteCounts& counts) = 0;
   // The system's text for a RAS error number.

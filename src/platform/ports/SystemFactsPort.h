@@ -1,5 +1,7 @@
 #pragma once
-// Facts about this computer that the client reports to the control server.
+// Facts about this computer: what the client reports to the control server,
+// and what the diagnostics log and the change journal need to know of it.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -28,6 +30,13 @@ class SystemFactsPort {
   virtual Text FirstRouteNextHop() = 0;
   // Network adapters in the order the system lists them.
   virtual std::vector<AdapterFacts> Adapters() = 0;
+  // The Windows version as "Windows 10.0 build 19045", with the service pack
+  // after it when there is one; empty when it cannot be read.
+  virtual Text WindowsVersion() = 0;
+  // When this boot of the machine began, in seconds since 1970-01-01 UTC: the
+  // clock less the time since the boot. Reads in one boot agree to within a
+  // second or two unless the clock was set meanwhile; 0 when unknown.
+  virtual std::uint64_t BootTime() = 0;
 };
 
 }  // namespace dezor

@@ -226,6 +226,12 @@ std::vector<RasActiveConnection> SimRas::ActiveConnections() const {
   return listed;
 }
 
+void SimRas::Restart() {
+  connections_.clear();
+  pending_.clear();
+  Reschedule();
+}
+
 std::optional<std::uint64_t> SimRas::ConnectedAt(RasHandle handle) const {
   const Connection* connection = Find(handle);
   if (!connection) return std::nullopt;
@@ -278,7 +284,7 @@ std::uint32_t SimRas::HangUp(RasHandle handle) {
 }
 
 std::optional<RasActiveConnection> SimRas::FirstActiveConnection() {
-  const std::vector<RasActiveConnection> listed = ActiveConnections();
+  const std::vector<RasActiveConnection> listed = std::as_const(*this).ActiveConnections();
   if (listed.empty()) return std::nullopt;
   return listed.front();
 }

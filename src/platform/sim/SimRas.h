@@ -104,6 +104,9 @@ class SimRas final : public RasPort {
   RasHandle AddForeignConnection(TextView entryName);
   // Connections the system lists now, first first.
   std::vector<RasActiveConnection> ActiveConnections() const;
+  // The machine restarts: every connection and dial is gone, with what it
+  // still had to report; the phonebook (a file) stays.
+  void Restart();
   // Virtual time at which the handle's connection came up, when it did.
   std::optional<std::uint64_t> ConnectedAt(RasHandle handle) const;
 
@@ -120,6 +123,9 @@ class SimRas final : public RasPort {
   std::uint32_t GetClientIp(RasHandle handle, Text& clientIp) override;
   std::uint32_t HangUp(RasHandle handle) override;
   std::optional<RasActiveConnection> FirstActiveConnection() override;
+  std::vector<RasActiveConnection> ActiveConnections() override {
+    return std::as_const(*this).ActiveConnections();
+  }
   std::uint32_t GetStatistics(RasHandle handle, RasByteCounts& counts) override;
   Text ErrorText(std::uint32_t error) override;
 

@@ -19,6 +19,9 @@ class SimSystemFacts final : public SystemFactsPort {
   void SetUserSid(Text sid) { userSid_ = std::move(sid); }
   void SetFirstRouteNextHop(Text nextHop) { firstRouteNextHop_ = std::move(nextHop); }
   void SetAdapters(std::vector<AdapterFacts> adapters) { adapters_ = std::move(adapters); }
+  void SetWindowsVersion(Text version) { windowsVersion_ = std::move(version); }
+  // The machine restarts: set the new boot's start.
+  void SetBootTime(std::uint64_t bootTime) { bootTime_ = bootTime; }
 
   // SystemFactsPort
   std::optional<Text> ResolveHostIPv4(TextView hostName) override {
@@ -31,6 +34,8 @@ class SimSystemFacts final : public SystemFactsPort {
   Text CurrentUserSid() override { return userSid_; }
   Text FirstRouteNextHop() override { return firstRouteNextHop_; }
   std::vector<AdapterFacts> Adapters() override { return adapters_; }
+  Text WindowsVersion() override { return windowsVersion_; }
+  std::uint64_t BootTime() override { return bootTime_; }
 
  private:
   std::map<Text, Text> hosts_{{u"localhost", u"127.0.0.1"}};
@@ -39,6 +44,8 @@ class SimSystemFacts final : public SystemFactsPort {
   Text userSid_ = u"S-1-5-21-1004336348-1177238915-682003330-1001";
   Text firstRouteNextHop_ = u"192.168.1.1";
   std::vector<AdapterFacts> adapters_{{u"192.168.1.1", u"00-1A-2B-3C-4D-5E"}};
+  Text windowsVersion_ = u"Windows 10.0 build 19045";
+  std::uint64_t bootTime_ = 1'765'000'000;  // 2025-12-06
 };
 
 }  // namespace dezor::sim

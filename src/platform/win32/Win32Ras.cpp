@@ -224,7 +224,13 @@ std::uint32_t Win32Ras::HangUp(RasHandle handle) {
 }
 
 std::optional<RasActiveConnection> Win32Ras::FirstActiveConnection() {
-  if (!api_.enumConnections) return std::nullopt;
+  const std::vector<RasActiveConnection> listed = ActiveConnections();
+  if (listed.empty()) return std::nullopt;
+  return listed.front();
+}
+
+std::vector<RasActiveConnection> Win32Ras::ActiveConnections() {
+  if (!api_.enumConnections) return {};
   std::vector<RASCONNA> connections(4);
   DWORD result = ERROR_BUFFER_TOO_SMALL;
   DWORD count = 0;
@@ -238,9 +244,12 @@ std::optional<RasActiveConnection> Win32Ras::FirstActiveConnection() {
       connections.resize(size / sizeof(RASCONNA) + 1);
     }
   }
-  if (result != 0 || count == 0) return std::nullopt;
-  return RasActiveConnection{FromHrasconn(connections[0].hrasconn),
-                             AnsiFieldToText(connections[0].szEntryName)};
+  std::vector<RasActiveConnection> listed;
+  if (result != 0) return listed;
+  for (DWORD i = 0; i < count && i < connections.size(); ++i) {
+    listed.push_back({FromHrasconn(connections[i].hrasconn), AnsiFieldToText(connections[i].szEntryName)});
+  }
+  return listed;
 }
 
 std::uint32_t Win32Ras::GetStatistics(RasHandle handle, RasByteCounts& counts) {

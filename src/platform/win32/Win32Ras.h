@@ -48,6 +48,9 @@ class Win32Ras final : public RasPort {
   std::uint32_t GetClientIp(RasHandle handle, Text& clientIp) override;
   std::uint32_t HangUp(RasHandle handle) override;
   std::optional<RasActiveConnection> FirstActiveConnection() override;
+  // RasEnumConnectionsA, asked again with a larger buffer while the list
+  // grows between the calls.
+  std::vector<RasActiveConnection> ActiveConnections() override;
   std::uint32_t GetStatistics(RasHandle handle, RasByteCounts& counts) override;
   Text ErrorText(std::uint32_t error) override;
 

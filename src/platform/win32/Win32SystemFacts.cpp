@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 #include <cwchar>
 #include <vector>
 
 #include "core/protocol/SystemFacts.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32Ipv4Resolver.h"
 
@@ -122,6 +124,40 @@ std::vector<AdapterFacts> Win32SystemFacts::Adapters() {
                         FormatMacAddress(std::span<const std::uint8_t>(adapter->Address, length))});
   }
   return adapters;
+}
+
+Text Win32SystemFacts::WindowsVersion() {
+  using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+  RtlGetVersionFn rtlGetVersion = nullptr;
+  if (const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) ResolveExport(ntdll, "RtlGetVersion", rtlGetVersion);
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  if (!rtlGetVersion || rtlGetVersion(&info) != 0) return Text();
+  std::string number = std::to_string(info.dwMajorVersion);
+  number += '.';
+  number += std::to_string(info.dwMinorVersion);
+  number += " build ";
+  number += std::to_string(info.dwBuildNumber);
+  Text version = u"Windows ";
+  version.append(number.begin(), number.end());
+  const std::size_t servicePack = wcsnlen(info.szCSDVersion, std::size(info.szCSDVersion));
+  if (servicePack > 0) {
+    version += u' ';
+    version.append(info.szCSDVersion, info.szCSDVersion + servicePack);
+  }
+  return version;
+}
+
+std::uint64_t Win32SystemFacts::BootTime() {
+  // 100-nanosecond intervals from 1601-01-01 to 1970-01-01.
+  constexpr std::uint64_t kUnixEpoch = 116'444'736'000'000'000ull;
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  if (ticks < kUnixEpoch) return 0;
+  const std::uint64_t seconds = (ticks - kUnixEpoch) / 10'000'000;
+  const std::uint64_t sinceBoot = GetTickCount64() / 1000;
+  return seconds > sinceBoot ? seconds - sinceBoot : 0;
 }
 
 }  // namespace dezor::win32

@@ -1,7 +1,7 @@
 #pragma once
 // Facts about this computer from Windows: host lookup, the Windows edition's
 // bitness, the computer name, the route table and adapters (IP Helper) and
-// the user's security identifier.
+// the user's security identifier, the Windows version and the boot's start.
 #include "platform/ports/SystemFactsPort.h"
 
 namespace dezor::win32 {
@@ -18,6 +18,12 @@ class Win32SystemFacts final : public SystemFactsPort {
   Text CurrentUserSid() override;
   Text FirstRouteNextHop() override;
   std::vector<AdapterFacts> Adapters() override;
+  // RtlGetVersion, which reports the version as it is (GetVersionEx reports
+  // what the program's manifest declares support for).
+  Text WindowsVersion() override;
+  // The system time less GetTickCount64, which counts on through sleep and
+  // hibernation.
+  std::uint64_t BootTime() override;
 };
 
 }  // namespace dezor::win32
