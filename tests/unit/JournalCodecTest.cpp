@@ -114,6 +114,7 @@ TEST(JournalCodecTest, ChangesOfEveryKindComeBackAsWritten) {
           {JournalChangeKind::RasEntryGone, {}, u"1215930745", {}}}};
   const std::vector<std::uint8_t> bytes = EncodeJournalChanges(record);
   EXPECT_EQ(DecodeJournalChanges(bytes), record);
+  EXPECT_EQ(bytes.size(), EncodedJournalChangesSize(record.changes));
   EXPECT_EQ(DecodeJournal(bytes), std::nullopt) << "a change record is no full record";
   EXPECT_EQ(DecodeJournalChanges(EncodeJournal(EveryKindOfEntry())), std::nullopt);
 

@@ -88,6 +88,30 @@ std::vector<std::uint8_t> EncodeJournalChanges(const JournalChangeRecord& record
   return w.Close();
 }
 
+std::size_t EncodedJournalChangesSize(const std::vector<JournalChange>& changes) {
+  std::size_t size = kMagic.size() + 4 + 8 + 4 + 4;
+  for (const JournalChange& change : changes) {
+    size += 1;
+    switch (PayloadOf(change.kind)) {
+      case Payload::Identity:
+        size += kEncodedIdentitySize;
+        break;
+      case Payload::Row:
+        size += kEncodedRowSize;
+        break;
+      case Payload::NameAndText:
+        size += EncodedTextSize(change.name) + EncodedTextSize(change.text);
+        break;
+      case Payload::Name:
+        size += EncodedTextSize(change.name);
+        break;
+      case Payload::Unknown:
+        break;
+    }
+  }
+  return size;
+}
+
 std::optional<JournalChangeRecord> DecodeJournalChanges(const std::vector<std::uint8_t>& bytes) {
   JournalReader r(bytes);
   JournalChangeRecord record;

@@ -30,5 +30,8 @@ struct JournalChangeRecord {
 
 std::vector<std::uint8_t> EncodeJournalChanges(const JournalChangeRecord& record);
 std::optional<JournalChangeRecord> DecodeJournalChanges(const std::vector<std::uint8_t>& bytes);
+// The size of EncodeJournalChanges's bytes for these changes, without
+// encoding them.
+std::size_t EncodedJournalChangesSize(const std::vector<JournalChange>& changes);
 
 }  // namespace dezor

@@ -126,15 +126,15 @@ void NetworkJournal::Replace(JournalEntries entries) {
 bool NetworkJournal::Save() {
   if (fullDue_) return WriteFull();
   if (pending_.empty()) return true;
-  std::vector<std::uint8_t> bytes = EncodeJournalChanges({sequence_ + 1, pending_});
   // The changes are written on their own while they stay smaller than the
   // whole journal and, with those before them, than the last full record:
   // a full record then costs at most what was written since the one before.
-  if (bytes.size() >= EncodedJournalSize(entries_) || changeValues_ >= kMaxChangeValues ||
-      changeBytes_ + bytes.size() > fullBytes_) {
+  const std::size_t size = EncodedJournalChangesSize(pending_);
+  if (size >= EncodedJournalSize(entries_) || changeValues_ >= kMaxChangeValues ||
+      changeBytes_ + size > fullBytes_) {
     return WriteFull();
   }
-  return WriteChanges(std::move(bytes));
+  return WriteChanges(EncodeJournalChanges({sequence_ + 1, pending_}));
 }
 
 bool NetworkJournal::WriteFull() {
