@@ -25,14 +25,6 @@ std::optional<TableRows> ReadTableRows(RoutePort& routes) {
 
 }  // namespace
 
-std::uint32_t JournaledRoutes::CreateForwardEntry(const Ipv4ForwardRow& row) {
-  return CreateForwardEntries(std::span(&row, 1)).front();
-}
-
-std::uint32_t JournaledRoutes::DeleteForwardEntry(const Ipv4ForwardRow& row) {
-  return DeleteForwardEntries(std::span(&row, 1)).front();
-}
-
 std::vector<std::uint32_t> JournaledRoutes::CreateForwardEntries(std::span<const Ipv4ForwardRow> rows) {
   const JournalEntries& entries = journal_.Entries();
   const std::optional<TableRows> table = ReadTableRows(routes_);

@@ -10,26 +10,19 @@
 // writes and, when something was refused or put back, one after. Reads pass
 // straight through.
 #include "core/netconfig/NetworkJournal.h"
-#include "platform/ports/RoutePort.h"
+#include "core/netconfig/RouteWritesDecorator.h"
 
 namespace dezor {
 
-class JournaledRoutes final : public RoutePort {
+class JournaledRoutes final : public RouteWritesDecorator {
  public:
-  JournaledRoutes(RoutePort& routes, NetworkJournal& journal) : routes_(routes), journal_(journal) {}
+  JournaledRoutes(RoutePort& routes, NetworkJournal& journal)
+      : RouteWritesDecorator(routes), journal_(journal) {}
 
-  Ipv4ForwardTable ReadForwardTable() override { return routes_.ReadForwardTable(); }
-  std::vector<Ipv4AddressRow> ReadAddressTable() override { return routes_.ReadAddressTable(); }
-  std::vector<Ipv4NeighbourRow> ReadNeighbourTable() override { return routes_.ReadNeighbourTable(); }
-  std::vector<AdapterReport> ReadAdapters() override { return routes_.ReadAdapters(); }
-
-  std::uint32_t CreateForwardEntry(const Ipv4ForwardRow& row) override;
-  std::uint32_t DeleteForwardEntry(const Ipv4ForwardRow& row) override;
   std::vector<std::uint32_t> CreateForwardEntries(std::span<const Ipv4ForwardRow> rows) override;
   std::vector<std::uint32_t> DeleteForwardEntries(std::span<const Ipv4ForwardRow> rows) override;
 
  private:
-  RoutePort& routes_;
   NetworkJournal& journal_;
 };
 

@@ -14,18 +14,6 @@ void RouteWriteTally::Count(std::uint32_t result, std::size_t& done) {
   }
 }
 
-std::uint32_t RouteWriteTally::CreateForwardEntry(const Ipv4ForwardRow& row) {
-  const std::uint32_t result = routes_.CreateForwardEntry(row);
-  Count(result, counts_.added);
-  return result;
-}
-
-std::uint32_t RouteWriteTally::DeleteForwardEntry(const Ipv4ForwardRow& row) {
-  const std::uint32_t result = routes_.DeleteForwardEntry(row);
-  Count(result, counts_.removed);
-  return result;
-}
-
 std::vector<std::uint32_t> RouteWriteTally::CreateForwardEntries(std::span<const Ipv4ForwardRow> rows) {
   std::vector<std::uint32_t> results = routes_.CreateForwardEntries(rows);
   for (std::uint32_t result : results) Count(result, counts_.added);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/ports/RoutePort.h"
+#include "core/netconfig/RouteWritesDecorator.h"
 
 namespace dezor {
 
@@ -19,26 +19,19 @@ struct RouteWriteCounts {
   bool operator==(const RouteWriteCounts&) const = default;
 };
 
-class RouteWriteTally final : public RoutePort {
+class RouteWriteTally final : public RouteWritesDecorator {
  public:
-  explicit RouteWriteTally(RoutePort& routes) : routes_(routes) {}
+  using RouteWritesDecorator::RouteWritesDecorator;
 
   // The counts since the last call, which starts them again.
   RouteWriteCounts Take();
 
-  Ipv4ForwardTable ReadForwardTable() override { return routes_.ReadForwardTable(); }
-  std::vector<Ipv4AddressRow> ReadAddressTable() override { return routes_.ReadAddressTable(); }
-  std::vector<Ipv4NeighbourRow> ReadNeighbourTable() override { return routes_.ReadNeighbourTable(); }
-  std::vector<AdapterReport> ReadAdapters() override { return routes_.ReadAdapters(); }
-  std::uint32_t CreateForwardEntry(const Ipv4ForwardRow& row) override;
-  std::uint32_t DeleteForwardEntry(const Ipv4ForwardRow& row) override;
   std::vector<std::uint32_t> CreateForwardEntries(std::span<const Ipv4ForwardRow> rows) override;
   std::vector<std::uint32_t> DeleteForwardEntries(std::span<const Ipv4ForwardRow> rows) override;
 
  private:
   void Count(std::uint32_t result, std::size_t& done);
 
-  RoutePort& routes_;
   RouteWriteCounts counts_;
 };
 
