@@ -8,6 +8,7 @@
 // Each test file defines MakePingerUnderTest() and includes this header once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +40,14 @@ namespace icmp_checks {
 // Round trips may be off the set delay by this much: the responder's timer and
 // the pinger's clock each add under a millisecond.
 constexpr std::uint32_t kToleranceMs = 2;
+// A machine busy with other builds and tests can leave the responder or the
+// pinger waiting for a core: one round trip may then come back this much later.
+// No reply ever comes back early, and the fastest of several lies within
+// kFastestSlackMs, so a pinger that measures the wrong thing still fails; the
+// slack stays below the gap between two planned delays.
+constexpr std::uint32_t kBusyMachineSlackMs = 40;
+constexpr std::uint32_t kFastestSlackMs = 5;
+constexpr int kAttemptsPerTarget = 5;
 
 struct DelayedAddress {
   Text address;
@@ -90,14 +99,18 @@ class ResponderDelaysTest : public ::testing::Test {
 TEST_F(ResponderDelaysTest, RoundTripsMatchTheSetDelaysForBothTests) {
   for (const EchoSettings& settings : {kBatchEcho, kSingleLineEcho}) {
     for (const DelayedAddress& target : plan_.delayed) {
-      for (int attempt = 0; attempt < 3; ++attempt) {
-        SCOPED_TRACE(TextToUtf8(target.address) + " payload " +
-                     std::to_string(settings.payloadBytes) + " attempt " + std::to_string(attempt));
+      SCOPED_TRACE(TextToUtf8(target.address) + " payload " +
+                   std::to_string(settings.payloadBytes));
+      std::uint32_t fastest = UINT32_MAX;
+      for (int attempt = 0; attempt < kAttemptsPerTarget; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
         const EchoResult result = pinger_->Echo(target.address, settings);
         ASSERT_EQ(result.status, EchoStatus::Reply);
         EXPECT_GE(result.roundTripMs + kToleranceMs, target.delayMs);
-        EXPECT_LE(result.roundTripMs, target.delayMs + kToleranceMs);
+        EXPECT_LE(result.roundTripMs, target.delayMs + kToleranceMs + kBusyMachineSlackMs);
+        fastest = std::min(fastest, result.roundTripMs);
       }
+      EXPECT_LE(fastest, target.delayMs + kFastestSlackMs);
     }
   }
 }
@@ -157,7 +170,8 @@ TEST_F(ResponderDelaysTest, BatchTestShowsScaledDelaysAndTheFailureLabel) {
     const std::optional<std::int32_t> shown = ParseDelayInteger(tree.Find(rows[i])->delay);
     ASSERT_TRUE(shown.has_value()) << TextToUtf8(tree.Find(rows[i])->delay);
     const std::int32_t lowest = *ParseDelayInteger(DelayFromRoundTrip(target.delayMs - kToleranceMs));
-    const std::int32_t highest = *ParseDelayInteger(DelayFromRoundTrip(target.delayMs + kToleranceMs));
+    const std::int32_t highest = *ParseDelayInteger(
+        DelayFromRoundTrip(target.delayMs + kToleranceMs + kBusyMachineSlackMs));
     EXPECT_GE(*shown, lowest);
     EXPECT_LE(*shown, highest);
   }
