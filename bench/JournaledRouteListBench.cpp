@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "core/netconfig/JournaledRoutes.h"
 #include "core/netconfig/NetworkJournal.h"
 #include "core/netconfig/RouteOperations.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "core/netconfig/RouteOperations.h"
 #include "core/session/Session.h"
 #include "platform/sim/SimRouteMachine.h"

@@ -3,11 +3,11 @@
 // conversion), and of the digests computed at login.
 #include <benchmark/benchmark.h>
 
+#include "core/base/Md5.h"
+#include "core/base/ServerDecoding.h"
+#include "core/base/TextSplit.h"
 #include "core/l10n/CaptionTables.h"
 #include "core/l10n/ChineseConverter.h"
-#include "core/text/Md5.h"
-#include "core/text/ServerDecoding.h"
-#include "core/text/TextSplit.h"
 
 namespace dezor {
 namespace {

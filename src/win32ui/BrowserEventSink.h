@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor::win32ui {
 

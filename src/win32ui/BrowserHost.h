@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/text/Text.h"
-#include "platform/ports/ShellPort.h"
+#include "core/base/Text.h"
+#include "core/ports/ShellPort.h"
 
 namespace dezor::win32ui {
 

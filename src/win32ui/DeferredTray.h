@@ -5,7 +5,7 @@
 // its picture, and forwards everything to the real icon once the main window has attached
 // it. Balloons while nothing is attached are dropped, as a disabled icon drops
 // them.
-#include "platform/ports/TrayPort.h"
+#include "core/ports/TrayPort.h"
 
 namespace dezor::win32ui {
 

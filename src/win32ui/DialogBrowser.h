@@ -4,8 +4,8 @@
 // navigation request and follows the placeholder's visibility flag.
 #include <windows.h>
 
+#include "core/ports/ShellPort.h"
 #include "core/ui/ControlState.h"
-#include "platform/ports/ShellPort.h"
 #include "win32ui/BrowserHost.h"
 #include "win32ui/ControlRender.h"
 

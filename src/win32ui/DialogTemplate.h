@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor::win32ui {
 

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 #include "win32ui/BrowserEventSink.h"
 #include "win32ui/BrowserSite.h"
 

@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor::win32ui {
 

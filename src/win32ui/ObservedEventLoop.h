@@ -7,7 +7,7 @@
 // modal dialogs, message boxes), not only in the application's own loop.
 #include <functional>
 
-#include "platform/ports/EventLoop.h"
+#include "core/ports/EventLoop.h"
 
 namespace dezor::win32ui {
 

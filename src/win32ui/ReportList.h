@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor::win32ui {
 

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "core/ports/HttpPort.h"
 #include "core/protocol/FormPost.h"
 #include "core/protocol/TextGet.h"
 #include "core/session/Session.h"
-#include "platform/ports/HttpPort.h"
 #include "support/TestHttpServer.h"
 
 namespace dezor::test {

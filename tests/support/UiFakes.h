@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/ports/FileSystemPort.h"
+#include "core/ports/ProcessExitPort.h"
+#include "core/ports/PromptPort.h"
+#include "core/ports/ShellPort.h"
+#include "core/ports/TrayPort.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/WindowLauncher.h"
-#include "platform/ports/FileSystemPort.h"
-#include "platform/ports/ProcessExitPort.h"
-#include "platform/ports/PromptPort.h"
-#include "platform/ports/ShellPort.h"
-#include "platform/ports/TrayPort.h"
 
 namespace dezor::test {
 

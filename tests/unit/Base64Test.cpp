@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/text/Base64.h"
+#include "core/base/Base64.h"
 
 namespace dezor {
 namespace {

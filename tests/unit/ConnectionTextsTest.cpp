@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/base/TextNumber.h"
 #include "core/l10n/ChineseConverter.h"
 #include "core/session/Session.h"
-#include "core/text/TextNumber.h"
 #include "core/vpn/ConnectionTexts.h"
 #include "core/vpn/DateTimeValue.h"
 #include "platform/sim/SimLocalClock.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/base/Ipv4Text.h"
 #include "core/netconfig/DnsSwitch.h"
-#include "core/netconfig/Ipv4Text.h"
 #include "core/netconfig/RegistryNameServerStore.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimRouteMachine.h"

@@ -3,7 +3,7 @@
 // line.
 #include <gtest/gtest.h>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "core/ui/MainWindowModel.h"
 #include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"

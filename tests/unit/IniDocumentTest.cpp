@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/TextReplace.h"
 #include "core/lines/IniDocument.h"
-#include "core/text/TextReplace.h"
 
 namespace dezor {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 
 #include <gtest/gtest.h>
 

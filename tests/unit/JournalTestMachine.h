@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "core/netconfig/JournaledNameServers.h"
 #include "core/netconfig/JournaledRoutes.h"
 #include "core/netconfig/NameServerStore.h"

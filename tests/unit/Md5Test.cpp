@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/text/Md5.h"
+#include "core/base/Md5.h"
 
 namespace dezor {
 namespace {

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "core/base/Ipv4Text.h"
 #include "core/lines/IniDocument.h"
-#include "core/netconfig/Ipv4Text.h"
 #include "core/netconfig/NetworkConfiguration.h"
 #include "core/session/Session.h"
 #include "platform/sim/MemoryLog.h"

@@ -5,9 +5,9 @@
 // Windows versions at start.
 #include <gtest/gtest.h>
 
+#include "core/base/Ipv4Text.h"
 #include "core/diagnostics/ProgramVersion.h"
 #include "core/diagnostics/StartLine.h"
-#include "core/netconfig/Ipv4Text.h"
 #include "core/netconfig/JournaledNetwork.h"
 #include "core/netconfig/NameServerStore.h"
 #include "platform/sim/MemoryLog.h"

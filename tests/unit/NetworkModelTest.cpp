@@ -23,9 +23,9 @@
 #include <set>
 #include <tuple>
 
+#include "core/base/Ipv4Text.h"
 #include "core/lines/IniDocument.h"
 #include "core/lines/LineCatalogue.h"
-#include "core/netconfig/Ipv4Text.h"
 #include "core/netconfig/JournaledNetwork.h"
 #include "core/netconfig/NameServerStore.h"
 #include "core/ui/MainWindowModel.h"

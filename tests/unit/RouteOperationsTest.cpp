@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/Ipv4Text.h"
 #include "core/netconfig/InterfaceIndex.h"
-#include "core/netconfig/Ipv4Text.h"
 #include "core/netconfig/RouteOperations.h"
 #include "core/session/Session.h"
 #include "platform/sim/SimRouteMachine.h"

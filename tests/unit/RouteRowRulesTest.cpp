@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "platform/sim/RouteRowRules.h"
 
 namespace dezor::sim {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/text/Base64.h"
-#include "core/text/ServerDecoding.h"
+#include "core/base/Base64.h"
+#include "core/base/ServerDecoding.h"
 
 namespace dezor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "platform/sim/SimRouteMachine.h"
 
 namespace dezor {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/text/TextReplace.h"
+#include "core/base/TextReplace.h"
 
 namespace dezor {
 namespace {

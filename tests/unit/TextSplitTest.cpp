@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "core/text/TextSplit.h"
+#include "core/base/TextSplit.h"
 
 namespace dezor {
 namespace {

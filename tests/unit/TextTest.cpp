@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 #include "win32ui/DialogWindow.h"
 #include "win32ui/WideText.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor::test {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "platform/sim/RouteRowRules.h"
 #include "platform/win32/Win32Routes.h"
 

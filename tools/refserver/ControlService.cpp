@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 #include "refserver/Pages.h"
 
 namespace dezor::refserver {

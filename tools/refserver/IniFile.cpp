@@ -5,8 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/base/TextTrim.h"
 #include "core/lines/IniDocument.h"
-#include "core/text/TextTrim.h"
 
 namespace dezor::refserver {
 

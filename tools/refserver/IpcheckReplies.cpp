@@ -1,6 +1,6 @@
 #include "refserver/IpcheckReplies.h"
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 #include "refserver/ServerEncoding.h"
 
 namespace dezor::refserver {

@@ -2,8 +2,8 @@
 // How large a downloaded list is, in words for the diagnostics log.
 #include <memory>
 
+#include "core/base/Text.h"
 #include "core/lines/IniDocument.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/Text.h"
-#include "platform/ports/LogPort.h"
+#include "core/base/Text.h"
+#include "core/ports/LogPort.h"
 
 namespace dezor {
 

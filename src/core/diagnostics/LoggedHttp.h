@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ports/HttpPort.h"
-#include "platform/ports/LogPort.h"
+#include "core/ports/HttpPort.h"
+#include "core/ports/LogPort.h"
 
 namespace dezor {
 

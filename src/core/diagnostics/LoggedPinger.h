@@ -13,8 +13,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/ports/LogPort.h"
-#include "platform/ports/PingerPort.h"
+#include "core/ports/LogPort.h"
+#include "core/ports/PingerPort.h"
 
 namespace dezor {
 

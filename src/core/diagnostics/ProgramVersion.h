@@ -1,7 +1,7 @@
 #pragma once
 // The program's version, as the build names it (the project's version in
 // CMakeLists.txt).
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 #ifndef DEZOR_PROGRAM_VERSION
 #error "DEZOR_PROGRAM_VERSION comes from the build (src/CMakeLists.txt)"

@@ -4,8 +4,8 @@
 //
 //   Dezor 2.1 started on Windows 10.0 build 19045 (64-bit Windows)
 //   Dezor 2.1 started on Windows 6.1 build 7601 Service Pack 1 (32-bit Windows), simulated network
-#include "core/text/Text.h"
-#include "platform/ports/SystemFactsPort.h"
+#include "core/base/Text.h"
+#include "core/ports/SystemFactsPort.h"
 
 namespace dezor {
 

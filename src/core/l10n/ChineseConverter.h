@@ -7,8 +7,8 @@
 // the system fails or returns a text of another length, the built-in Unihan table is
 // used. Characters without a counterpart (Latin letters, digits, punctuation, most
 // Chinese characters shared by both scripts) stay as they are.
-#include "core/text/Text.h"
-#include "platform/ports/LocaleMapPort.h"
+#include "core/base/Text.h"
+#include "core/ports/LocaleMapPort.h"
 
 namespace dezor {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/Text.h"
 #include "core/l10n/ChineseConverter.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The localized message rule and the language variants of server endpoints.
+#include "core/base/Text.h"
 #include "core/l10n/ChineseConverter.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

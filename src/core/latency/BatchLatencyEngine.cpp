@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/base/TextTrim.h"
 #include "core/latency/DelayText.h"
-#include "core/text/TextTrim.h"
 
 namespace dezor {
 

@@ -36,8 +36,8 @@
 #include "core/latency/ProducerPacer.h"
 #include "core/latency/ProducerWalk.h"
 #include "core/lines/LineTree.h"
+#include "core/ports/EventLoop.h"
 #include "core/session/Session.h"
-#include "platform/ports/EventLoop.h"
 
 namespace dezor {
 

@@ -3,9 +3,9 @@
 // address, never the row itself) and what it hands back to the main thread.
 #include <cstdint>
 
+#include "core/base/Text.h"
+#include "core/ports/PingerPort.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/PingerPort.h"
 
 namespace dezor {
 

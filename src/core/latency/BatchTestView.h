@@ -3,7 +3,7 @@
 // button. Called on the main thread.
 #include <cstddef>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

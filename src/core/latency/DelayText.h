@@ -2,8 +2,8 @@
 // The texts the batch test writes into a row's `delay`.
 #include <cstdint>
 
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The echo requests the two latency tests send.
-#include "platform/ports/PingerPort.h"
+#include "core/ports/PingerPort.h"
 
 namespace dezor {
 

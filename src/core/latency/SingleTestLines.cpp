@@ -4,18 +4,10 @@
 #include <array>
 #include <string>
 
-#include "core/text/TextSplit.h"
+#include "core/base/TextNumber.h"
+#include "core/base/TextSplit.h"
 
 namespace dezor {
-
-namespace {
-
-Text Decimal(std::uint32_t value) {
-  const std::string digits = std::to_string(value);
-  return Text(digits.begin(), digits.end());
-}
-
-}  // namespace
 
 Text SingleTestLabel(TextView lineBoxText) { return SplitTo5(lineBoxText, u",")[0]; }
 
@@ -27,7 +19,7 @@ Text SingleTestReplyLine(TextView label, std::uint32_t roundTripMs) {
     line += u"<1";
   } else {
     line += u'=';
-    line += Decimal(roundTripMs);
+    line += DecimalText(roundTripMs);
   }
   line += u" ms";
   return line;

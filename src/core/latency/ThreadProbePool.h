@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "core/latency/ProbePool.h"
-#include "platform/ports/PingerPort.h"
+#include "core/ports/PingerPort.h"
 
 namespace dezor {
 

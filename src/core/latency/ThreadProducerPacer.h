@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "core/latency/ProducerPacer.h"
-#include "platform/ports/EventLoop.h"
+#include "core/ports/EventLoop.h"
 
 namespace dezor {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Name comparison without regard to letter case, as the catalogues and the game
 // chooser match section, entry and route type names.
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

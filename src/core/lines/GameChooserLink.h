@@ -7,8 +7,8 @@
 // without percent-decoding.
 #include <vector>
 
+#include "core/base/Text.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

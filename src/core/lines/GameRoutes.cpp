@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/base/TextSplit.h"
 #include "core/lines/CaseFold.h"
-#include "core/text/TextSplit.h"
 
 namespace dezor {
 

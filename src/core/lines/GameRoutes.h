@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/base/Text.h"
 #include "core/lines/IniDocument.h"
 #include "core/netconfig/RouteRecord.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

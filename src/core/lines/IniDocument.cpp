@@ -1,7 +1,7 @@
 #include "core/lines/IniDocument.h"
 
+#include "core/base/TextTrim.h"
 #include "core/lines/CaseFold.h"
-#include "core/text/TextTrim.h"
 
 namespace dezor {
 

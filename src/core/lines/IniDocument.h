@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

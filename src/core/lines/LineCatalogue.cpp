@@ -3,8 +3,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/base/TextSplit.h"
 #include "core/lines/CaseFold.h"
-#include "core/text/TextSplit.h"
 
 namespace dezor {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
 #include "core/lines/IniDocument.h"
 #include "core/lines/LineRecord.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

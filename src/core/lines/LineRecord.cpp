@@ -3,8 +3,8 @@
 #include <array>
 #include <limits>
 
-#include "core/text/ServerDecoding.h"
-#include "core/text/TextSplit.h"
+#include "core/base/ServerDecoding.h"
+#include "core/base/TextSplit.h"
 
 namespace dezor {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/base/Text.h"
 #include "core/lines/LineRecord.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

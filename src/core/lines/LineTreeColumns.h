@@ -5,8 +5,8 @@
 #include <array>
 #include <cstddef>
 
+#include "core/base/Text.h"
 #include "core/lines/LineRecord.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

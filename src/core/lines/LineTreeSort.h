@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/Text.h"
 #include "core/lines/LineRecord.h"
 #include "core/lines/LineTreeColumns.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

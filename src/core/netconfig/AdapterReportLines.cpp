@@ -1,7 +1,7 @@
 #include "core/netconfig/AdapterReportLines.h"
 
+#include "core/base/Ipv4Text.h"
 #include "core/netconfig/InterfaceIndex.h"
-#include "core/netconfig/Ipv4Text.h"
 
 namespace dezor {
 

@@ -5,8 +5,8 @@
 // when it has any) and an empty separator line.
 #include <vector>
 
-#include "core/text/Text.h"
-#include "platform/ports/RoutePort.h"
+#include "core/base/Text.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor {
 

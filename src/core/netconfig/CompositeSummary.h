@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/base/Text.h"
 #include "core/netconfig/JournalEntries.h"
 #include "core/netconfig/RouteWriteTally.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

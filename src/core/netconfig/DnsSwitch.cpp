@@ -1,7 +1,7 @@
 #include "core/netconfig/DnsSwitch.h"
 
-#include "core/netconfig/Ipv4Text.h"
-#include "core/text/TextReplace.h"
+#include "core/base/Ipv4Text.h"
+#include "core/base/TextReplace.h"
 
 namespace dezor {
 

@@ -6,10 +6,10 @@
 // LocalDnsServers, LocalDnsSource, DnsSwitchState, DnsServers, gwipdef).
 #include <functional>
 
+#include "core/base/Text.h"
 #include "core/netconfig/NameServerStore.h"
+#include "core/ports/RoutePort.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/RoutePort.h"
 
 namespace dezor {
 

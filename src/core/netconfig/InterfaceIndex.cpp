@@ -1,6 +1,6 @@
 #include "core/netconfig/InterfaceIndex.h"
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 
 namespace dezor {
 

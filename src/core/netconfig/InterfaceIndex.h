@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/text/Text.h"
-#include "platform/ports/RoutePort.h"
+#include "core/base/Text.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor {
 

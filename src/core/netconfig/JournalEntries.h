@@ -16,8 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/text/Text.h"
-#include "platform/ports/RoutePort.h"
+#include "core/base/Text.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor {
 

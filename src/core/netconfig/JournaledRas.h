@@ -11,7 +11,7 @@
 #include <set>
 
 #include "core/netconfig/NetworkJournal.h"
-#include "platform/ports/RasPort.h"
+#include "core/ports/RasPort.h"
 
 namespace dezor {
 

@@ -6,10 +6,10 @@
 // client takes no debug privilege.
 #include "core/netconfig/NetworkChanges.h"
 #include "core/netconfig/RasServiceRestart.h"
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/LogPort.h"
-#include "platform/ports/RegistryPort.h"
-#include "platform/ports/ServiceControlPort.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/LogPort.h"
+#include "core/ports/RegistryPort.h"
+#include "core/ports/ServiceControlPort.h"
 
 namespace dezor {
 

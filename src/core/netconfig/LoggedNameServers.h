@@ -3,7 +3,7 @@
 // the adapter, the value before and the value written ("(empty)" for none),
 // or that the write failed. DNS server addresses are no secret.
 #include "core/netconfig/NameServerStore.h"
-#include "platform/ports/LogPort.h"
+#include "core/ports/LogPort.h"
 
 namespace dezor {
 

@@ -3,7 +3,7 @@
 // them with commas, "DhcpNameServer" with blanks.
 #include <vector>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

@@ -3,7 +3,7 @@
 // machine-wide TCP/IP registry, one key per adapter under kTcpipInterfacesKey
 // (HKEY_LOCAL_MACHINE). The client reads "NameServer" and
 // "DhcpNameServer" there and writes only "NameServer", always as a string.
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

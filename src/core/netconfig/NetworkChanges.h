@@ -6,7 +6,7 @@
 // swallows its own failures (the network configuration never reports to the
 // user). Every change behind this door is recorded before it is made, so that
 // what a crash leaves behind is undone at the next start.
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

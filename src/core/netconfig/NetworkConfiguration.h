@@ -12,10 +12,10 @@
 
 #include "core/netconfig/NetworkChanges.h"
 #include "core/netconfig/RouteOperations.h"
+#include "core/ports/LogPort.h"
+#include "core/ports/RoutePort.h"
+#include "core/ports/SystemFactsPort.h"
 #include "core/session/Session.h"
-#include "platform/ports/LogPort.h"
-#include "platform/ports/RoutePort.h"
-#include "platform/ports/SystemFactsPort.h"
 
 namespace dezor {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/netconfig/JournalEntries.h"
-#include "platform/ports/LogPort.h"
-#include "platform/ports/RegistryPort.h"
+#include "core/ports/LogPort.h"
+#include "core/ports/RegistryPort.h"
 
 namespace dezor {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/base/TextNumber.h"
+
 namespace dezor {
 
 namespace {
@@ -23,8 +25,6 @@ bool WasRunning(ServiceState state) {
 }
 
 Text Seconds(std::uint32_t ms) { return Utf8ToText(std::to_string(ms / 1000)) + u" s"; }
-
-Text Number(std::uint32_t value) { return Utf8ToText(std::to_string(value)); }
 
 }  // namespace
 
@@ -72,7 +72,7 @@ bool RasServiceRestart::StopInOrder(const std::vector<Text>& names) {
     // stopping anyway.
     const bool stopping = result == 0 || state == ServiceState::StopPending;
     if (!stopping && !IsStopped(state)) {
-      Note(LogLevel::Warning, name + u" refused to stop (error " + Number(result) + u")");
+      Note(LogLevel::Warning, name + u" refused to stop (error " + DecimalText(result) + u")");
       allStopped = false;
       continue;
     }
@@ -93,7 +93,7 @@ bool RasServiceRestart::StartInOrder(const std::vector<Text>& names) {
     if (result == 0 || result == kServiceAlreadyRunning) {
       starting.push_back(name);
     } else {
-      Note(LogLevel::Warning, name + u" did not start (error " + Number(result) + u")");
+      Note(LogLevel::Warning, name + u" did not start (error " + DecimalText(result) + u")");
       allRunning = false;
     }
   }

@@ -12,10 +12,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/text/Text.h"
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/LogPort.h"
-#include "platform/ports/ServiceControlPort.h"
+#include "core/base/Text.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/LogPort.h"
+#include "core/ports/ServiceControlPort.h"
 
 namespace dezor {
 

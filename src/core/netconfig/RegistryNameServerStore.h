@@ -3,7 +3,7 @@
 // the TCP/IP interfaces key). A value of another type than a string reads as
 // empty.
 #include "core/netconfig/NameServerStore.h"
-#include "platform/ports/RegistryPort.h"
+#include "core/ports/RegistryPort.h"
 
 namespace dezor {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "core/netconfig/RouteTableRead.h"
 
 namespace dezor {

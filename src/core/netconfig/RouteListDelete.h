@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/netconfig/RouteRecord.h"
-#include "platform/ports/RoutePort.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "core/netconfig/RouteTableRead.h"
 
 namespace dezor {

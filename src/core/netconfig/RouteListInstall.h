@@ -10,9 +10,9 @@
 #include <functional>
 #include <optional>
 
+#include "core/base/Text.h"
 #include "core/netconfig/RouteRecord.h"
-#include "core/text/Text.h"
-#include "platform/ports/RoutePort.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor {
 

@@ -1,12 +1,12 @@
 #include "core/netconfig/RouteOperations.h"
 
+#include "core/base/Ipv4Text.h"
+#include "core/base/TextReplace.h"
+#include "core/base/TextSplit.h"
 #include "core/netconfig/InterfaceIndex.h"
-#include "core/netconfig/Ipv4Text.h"
 #include "core/netconfig/RouteListDelete.h"
 #include "core/netconfig/RouteListInstall.h"
 #include "core/netconfig/RouteTableRead.h"
-#include "core/text/TextReplace.h"
-#include "core/text/TextSplit.h"
 
 namespace dezor {
 

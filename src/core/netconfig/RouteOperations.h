@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/base/Text.h"
+#include "core/ports/RoutePort.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/RoutePort.h"
 
 namespace dezor {
 

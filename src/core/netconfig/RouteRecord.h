@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

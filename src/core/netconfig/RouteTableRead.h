@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ports/RoutePort.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor {
 

@@ -2,7 +2,7 @@
 // A routing table that does something around its writes: reads pass straight
 // through, and a single write goes through the list form, so a decorator
 // writes only CreateForwardEntries and DeleteForwardEntries.
-#include "platform/ports/RoutePort.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor {
 

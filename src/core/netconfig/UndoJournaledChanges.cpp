@@ -4,22 +4,22 @@
 #include <map>
 #include <string>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
+#include "core/base/TextNumber.h"
 #include "core/netconfig/SameBoot.h"
 #include "core/netconfig/UndoRasEntries.h"
 
 namespace dezor {
+
 namespace {
 
 constexpr std::string_view kLogArea = "journal";
 constexpr std::uint32_t kErrorObjectAlreadyExists = 5010;
 constexpr std::uint32_t kErrorNotFound = 1168;
 
-Text Number(std::uint64_t value) { return Utf8ToText(std::to_string(value)); }
-
 Text RouteText(const Ipv4ForwardRow& row) {
   return FormatIpv4(row.destination) + u" mask " + FormatIpv4(row.mask) + u" via " + FormatIpv4(row.nextHop) +
-         u" on interface " + Number(row.interfaceIndex);
+         u" on interface " + DecimalText(row.interfaceIndex);
 }
 
 Text ShownServers(const Text& servers) { return servers.empty() ? Text(u"(empty)") : servers; }
@@ -29,7 +29,7 @@ Text ErrorCounts(const std::map<std::uint32_t, std::size_t>& errors) {
   Text text;
   for (const auto& [error, count] : errors) {
     if (!text.empty()) text += u", ";
-    text += u"error " + Number(error) + u" x" + Number(count);
+    text += u"error " + DecimalText(error) + u" x" + DecimalText(count);
   }
   return text;
 }
@@ -52,7 +52,7 @@ void PutBackDeletedRoutes(std::vector<Ipv4ForwardRow> rows, RoutePort& routes, L
       continue;
     }
     log.Write(LogLevel::Warning, kLogArea,
-              u"could not put back the route " + RouteText(row) + u": error " + Number(result));
+              u"could not put back the route " + RouteText(row) + u": error " + DecimalText(result));
     refusals.left.deletedRoutes.push_back(row);
     refusals.Route(IdentityOf(row));
   }
@@ -78,8 +78,8 @@ void RemoveAddedRoutes(const JournalEntries& entries, RoutePort& routes, LogPort
     refusals.left.addedRoutes.insert(id);
     refusals.Route(id);
   }
-  Text line = u"removed " + Number(removed) + u" of the " + Number(entries.addedRoutes.size()) +
-              u" routes the client had added (" + Number(ours.size()) + u" were still there)";
+  Text line = u"removed " + DecimalText(removed) + u" of the " + DecimalText(entries.addedRoutes.size()) +
+              u" routes the client had added (" + DecimalText(ours.size()) + u" were still there)";
   if (!errors.empty()) line += u"; refused: " + ErrorCounts(errors);
   log.Write(errors.empty() ? LogLevel::Info : LogLevel::Warning, kLogArea, line);
 }
@@ -87,8 +87,8 @@ void RemoveAddedRoutes(const JournalEntries& entries, RoutePort& routes, LogPort
 void DropRoutesOfAnEarlierBoot(const JournalEntries& entries, LogPort& log) {
   if (entries.addedRoutes.empty() && entries.deletedRoutes.empty()) return;
   log.Write(LogLevel::Info, kLogArea,
-            u"the machine has restarted since " + Number(entries.addedRoutes.size()) + u" routes were added and " +
-                Number(entries.deletedRoutes.size()) +
+            u"the machine has restarted since " + DecimalText(entries.addedRoutes.size()) + u" routes were added and " +
+                DecimalText(entries.deletedRoutes.size()) +
                 u" of its own deleted: Windows has dropped the added ones and restored its own; nothing to undo");
 }
 
@@ -110,7 +110,7 @@ void RestoreNameServers(const JournalEntries& entries, NameServerStore& servers,
 // The undos refused kUndoAttempts times are given up, each with a line.
 void GiveUpAfterTooManyRefusals(JournalEntries& left, LogPort& log) {
   const auto exhausted = [](std::uint32_t failures) { return failures >= kUndoAttempts; };
-  const Text times = u" after " + Number(kUndoAttempts) + u" refusals";
+  const Text times = u" after " + DecimalText(kUndoAttempts) + u" refusals";
   std::erase_if(left.deletedRoutes, [&](const Ipv4ForwardRow& row) {
     if (!exhausted(left.RouteUndoFailures(IdentityOf(row)))) return false;
     log.Write(LogLevel::Warning, kLogArea, u"gave up putting back the route " + RouteText(row) + times);
@@ -124,7 +124,7 @@ void GiveUpAfterTooManyRefusals(JournalEntries& left, LogPort& log) {
   });
   if (routesGivenUp > 0) {
     log.Write(LogLevel::Warning, kLogArea,
-              u"gave up removing " + Number(routesGivenUp) + u" routes the client had added" + times);
+              u"gave up removing " + DecimalText(routesGivenUp) + u" routes the client had added" + times);
   }
   std::erase_if(left.routeUndoFailures, [&](const auto& item) { return exhausted(item.second); });
   std::erase_if(left.nameServers, [&](const NameServerOriginal& original) {

@@ -21,10 +21,10 @@
 
 #include "core/netconfig/NameServerStore.h"
 #include "core/netconfig/NetworkJournal.h"
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/LogPort.h"
-#include "platform/ports/RasPort.h"
-#include "platform/ports/RoutePort.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/LogPort.h"
+#include "core/ports/RasPort.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor {
 

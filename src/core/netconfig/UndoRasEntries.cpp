@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "core/base/TextNumber.h"
+
 namespace dezor {
+
 namespace {
 
 constexpr std::string_view kLogArea = "journal";
-
-Text Number(std::uint64_t value) { return Utf8ToText(std::to_string(value)); }
 
 // The system no longer knows the handle: what a hang-up is waited for.
 bool Forgotten(RasPort& ras, RasHandle handle) { return ras.GetConnectStatus(handle).result != 0; }
@@ -36,7 +37,7 @@ std::vector<HungUp> HangUpConnectionsOf(const std::vector<RasEntryRecord>& recor
     } else {
       log.Write(LogLevel::Warning, kLogArea,
                 u"could not hang up the connection of the phonebook entry " + connection.entryName + u": error " +
-                    Number(result));
+                    DecimalText(result));
     }
     hungUp.push_back({connection.handle, connection.entryName});
   }
@@ -70,7 +71,7 @@ std::vector<RasEntryRecord> UndoRasEntries(const std::vector<RasEntryRecord>& re
       if (h.entryName != record.name || Down(ras, h.handle)) continue;
       log.Write(LogLevel::Warning, kLogArea,
                 u"the connection of the phonebook entry " + record.name + u" is still up after " +
-                    Number(kLeftoverHangUpWaitMs) + u" ms");
+                    DecimalText(kLeftoverHangUpWaitMs) + u" ms");
       done = false;
     }
     const Text what = u"the phonebook entry " + record.name + (record.dialed ? u" (dialed)" : u" (never dialed)");
@@ -80,7 +81,7 @@ std::vector<RasEntryRecord> UndoRasEntries(const std::vector<RasEntryRecord>& re
     } else if (result == kRasEntryNotFound) {
       log.Write(LogLevel::Info, kLogArea, what + u" was deleted already");
     } else {
-      log.Write(LogLevel::Warning, kLogArea, u"could not delete " + what + u": error " + Number(result));
+      log.Write(LogLevel::Warning, kLogArea, u"could not delete " + what + u": error " + DecimalText(result));
       done = false;
     }
     if (!done) refused.push_back(record);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/netconfig/JournalEntries.h"
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/LogPort.h"
-#include "platform/ports/RasPort.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/LogPort.h"
+#include "core/ports/RasPort.h"
 
 namespace dezor {
 

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <string>
 
+#include "core/base/TextSplit.h"
+#include "core/base/TextTrim.h"
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/EndpointVariant.h"
 #include "core/protocol/FormPost.h"
-#include "core/text/TextSplit.h"
-#include "core/text/TextTrim.h"
 
 namespace dezor {
 

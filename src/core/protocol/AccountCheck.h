@@ -6,11 +6,11 @@
 // at most twice per connection.
 #include <optional>
 
+#include "core/base/Text.h"
+#include "core/base/TrayBalloon.h"
 #include "core/l10n/Localizer.h"
-#include "core/protocol/TrayBalloon.h"
+#include "core/ports/HttpPort.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/HttpPort.h"
 
 namespace dezor {
 

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/base/TextTrim.h"
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/FormPost.h"
 #include "core/protocol/HttpClientDefaults.h"
 #include "core/protocol/SystemFacts.h"
-#include "core/text/TextTrim.h"
 
 namespace dezor {
 

@@ -9,13 +9,13 @@
 // login; before a login they go to the same paths on the service's account-form
 // host. Neither form changes the session: a registration does not log in and a
 // new password does not replace the one in use or the remembered one.
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
+#include "core/ports/HttpPort.h"
+#include "core/ports/RegistryPort.h"
+#include "core/ports/SystemFactsPort.h"
 #include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/HttpPort.h"
-#include "platform/ports/RegistryPort.h"
-#include "platform/ports/SystemFactsPort.h"
 
 namespace dezor {
 

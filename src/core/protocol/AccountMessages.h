@@ -2,8 +2,8 @@
 // The texts the discovery, login and account-check exchanges show, each in
 // Simplified Chinese and English; the localized message rule picks one (and
 // converts the Chinese text for Traditional Chinese).
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/base/Base64.h"
+#include "core/base/ServerDecoding.h"
+#include "core/base/TextSplit.h"
 #include "core/protocol/FormPost.h"
-#include "core/text/Base64.h"
-#include "core/text/ServerDecoding.h"
-#include "core/text/TextSplit.h"
 
 namespace dezor {
 
@@ -14,12 +14,6 @@ namespace {
 // Codes whose user name is the account name behind "davuravav0" + code + "\".
 bool IsPrefixedScheme(TextView code) {
   return code == u"3" || code == u"4" || code == u"5" || code == u"6" || code == u"7";
-}
-
-void AppendNumber(Text& out, int value, std::size_t minDigits) {
-  std::string digits = std::to_string(value);
-  if (digits.size() < minDigits) digits.insert(0, minDigits - digits.size(), '0');
-  out.append(digits.begin(), digits.end());
 }
 
 void RecordCredentials(Session& session, const DialCredentials& credentials) {
@@ -94,26 +88,6 @@ ConnectionCheckResult FormDialCredentials(HttpPort& http, Session& session,
   }
   result.outcome = ConnectionCheckOutcome::Dial;
   return result;
-}
-
-Text RasEntryNameFor(const LocalDateTime& now) {
-  Text name;
-  AppendNumber(name, now.month, 2);
-  AppendNumber(name, now.day, 2);
-  AppendNumber(name, now.hour, 1);
-  AppendNumber(name, now.minute, 1);
-  AppendNumber(name, now.second, 1);
-  AppendNumber(name, now.millisecond, 2);
-  return name;
-}
-
-Text SessionUniqueIdFor(const LocalDateTime& now, std::mt19937& random) {
-  Text id;
-  AppendNumber(id, now.year, 4);
-  id.append(RasEntryNameFor(now));
-  std::uniform_int_distribution<int> digit(0, 9);
-  for (int i = 0; i < 8; ++i) id.push_back(static_cast<char16_t>(u'0' + digit(random)));
-  return id;
 }
 
 }  // namespace dezor

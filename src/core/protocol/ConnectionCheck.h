@@ -8,14 +8,13 @@
 // too.
 #include <cstdint>
 #include <optional>
-#include <random>
 
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
+#include "core/ports/HttpPort.h"
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/HttpPort.h"
 
 namespace dezor {
 
@@ -85,24 +84,5 @@ struct ConnectionCheckResult {
 ConnectionCheckResult FormDialCredentials(HttpPort& http, Session& session,
                                           const ServiceProfile& profile,
                                           const Localizer& localizer, TextView serverAddress);
-
-// A local date and time, as the connection's names are formed from it.
-struct LocalDateTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int millisecond = 0;
-};
-
-// RasEntryInUse: month and day with two digits, hour, minute and second without
-// leading zeros, milliseconds with at least two digits ("mmddhnszz").
-Text RasEntryNameFor(const LocalDateTime& now);
-
-// SessionUniqueId: the four-digit year before the entry-name pattern
-// ("yyyymmddhnszz"), then eight decimal digits drawn at random.
-Text SessionUniqueIdFor(const LocalDateTime& now, std::mt19937& random);
 
 }  // namespace dezor

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Text.h"
+#include "core/ports/HttpPort.h"
 #include "core/protocol/HttpClientDefaults.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/HttpPort.h"
 
 namespace dezor {
 

@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/HttpPort.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/HttpPort.h"
 
 namespace dezor {
 

@@ -1,9 +1,9 @@
 #include "core/protocol/LoginExchange.h"
 
+#include "core/base/TextTrim.h"
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/EndpointVariant.h"
 #include "core/protocol/FormPost.h"
-#include "core/text/TextTrim.h"
 
 namespace dezor {
 

@@ -4,12 +4,12 @@
 // the main window's status strip and the remembered-login values). Discovery
 // and the version gate run between the digests and the request; the line and
 // route lists are downloaded after an accepted login.
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
+#include "core/ports/HttpPort.h"
 #include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
 #include "core/settings/SettingsStore.h"
-#include "core/text/Text.h"
-#include "platform/ports/HttpPort.h"
 
 namespace dezor {
 

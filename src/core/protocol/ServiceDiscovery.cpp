@@ -1,8 +1,8 @@
 #include "core/protocol/ServiceDiscovery.h"
 
+#include "core/base/TextSplit.h"
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/TextGet.h"
-#include "core/text/TextSplit.h"
 
 namespace dezor {
 

@@ -11,11 +11,11 @@
 // Address rule: an answer of the primary host makes F3 the control server and
 // the fallback discovery host the fallback; an answer of the fallback host makes
 // itself the control server and F3 the fallback.
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
+#include "core/ports/HttpPort.h"
 #include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/HttpPort.h"
 
 namespace dezor {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/text/Md5.h"
+#include "core/base/Md5.h"
 
 namespace dezor {
 

@@ -11,7 +11,7 @@
 // compute them from one definition.
 #include <cstdint>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

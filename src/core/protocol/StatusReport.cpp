@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/base/TextNumber.h"
 #include "core/protocol/FormPost.h"
 
 namespace dezor {
@@ -12,11 +13,6 @@ namespace {
 
 constexpr double kMillisecondsPerDay = 86400000.0;
 constexpr std::int64_t kWholeDayMs = 86400000;
-
-Text Decimal(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return Text(digits.begin(), digits.end());
-}
 
 void AppendTwoDigits(Text& out, std::int64_t value) {
   out.push_back(static_cast<char16_t>(u'0' + value / 10));
@@ -57,8 +53,8 @@ Text OnlineTimeText(double connectStartTime, double now) {
 Text TrafficText(const Session& session, const Localizer& localizer,
                  const ConnectionFigures& figures) {
   Text text = localizer.Localize(u"已加速:", u"Data:");
-  text.append(Decimal(KilobytesOf(figures.xmitBytes))).append(u"KB/");
-  text.append(Decimal(KilobytesOf(figures.recvBytes))).append(u"KB");
+  text.append(DecimalText(KilobytesOf(figures.xmitBytes))).append(u"KB/");
+  text.append(DecimalText(KilobytesOf(figures.recvBytes))).append(u"KB");
   text.append(localizer.Localize(u"  在线时间:", u"  Time:"));
   text.append(OnlineTimeText(session.ConnectStartTime, figures.now));
   return text;
@@ -76,9 +72,9 @@ StatusReportResult SendStatusReport(HttpPort& http, const Session& session,
        {"clientip", figures.clientIp},
        {"uniqueid", session.SessionUniqueId},
        {"username", session.UserName},
-       {"xmitdata", Decimal(figures.xmitBytes)},
-       {"recvdata", Decimal(figures.recvBytes)},
-       {"onlinetime", Decimal(OnlineMilliseconds(session.ConnectStartTime, figures.now))}},
+       {"xmitdata", DecimalText(figures.xmitBytes)},
+       {"recvdata", DecimalText(figures.recvBytes)},
+       {"onlinetime", DecimalText(OnlineMilliseconds(session.ConnectStartTime, figures.now))}},
       kStatuscheckTimeoutMs};
   const PostAnswer reply = PostToControlServerOnce(http, session, post);
 

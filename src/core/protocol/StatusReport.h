@@ -6,12 +6,12 @@
 // connections dialled with credentials the server issued for them.
 #include <cstdint>
 
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
+#include "core/ports/HttpPort.h"
 #include "core/protocol/AccountMessages.h"
 #include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/HttpPort.h"
 
 namespace dezor {
 

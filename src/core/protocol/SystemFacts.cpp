@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "core/text/TextReplace.h"
+#include "core/base/TextReplace.h"
 
 namespace dezor {
 

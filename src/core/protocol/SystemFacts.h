@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "core/text/Text.h"
-#include "platform/ports/RegistryPort.h"
-#include "platform/ports/SystemFactsPort.h"
+#include "core/base/Text.h"
+#include "core/ports/RegistryPort.h"
+#include "core/ports/SystemFactsPort.h"
 
 namespace dezor {
 

@@ -3,8 +3,8 @@
 // route lists. One fresh HTTP client per call: 30000 ms read time-out, user
 // agent "iisuser_class", redirects followed, the body decoded from the system's
 // ANSI code page by the HTTP adapter.
-#include "core/text/Text.h"
-#include "platform/ports/HttpPort.h"
+#include "core/base/Text.h"
+#include "core/ports/HttpPort.h"
 
 namespace dezor {
 

@@ -3,7 +3,7 @@
 // sent as the percent-encoded bytes of their UTF-8 form.
 #include <string>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

@@ -2,9 +2,9 @@
 // The version gate right after discovery: "2.2" in ServerVersion announces a
 // newer client than this one. Then the version reminder starts and the update
 // is either forced (UpdateMode "3") or offered in the update prompt.
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

@@ -4,8 +4,8 @@
 // is announced; the third tick stops the timer.
 #include <optional>
 
+#include "core/base/TrayBalloon.h"
 #include "core/l10n/Localizer.h"
-#include "core/protocol/TrayBalloon.h"
 #include "core/session/Session.h"
 
 namespace dezor {

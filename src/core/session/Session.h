@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/base/Text.h"
 #include "core/netconfig/RouteRecord.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

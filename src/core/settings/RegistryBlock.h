@@ -5,8 +5,8 @@
 // first one, keeping what it read before.
 #include <optional>
 
-#include "core/text/Text.h"
-#include "platform/ports/RegistryPort.h"
+#include "core/base/Text.h"
+#include "core/ports/RegistryPort.h"
 
 namespace dezor {
 

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ports/RegistryPort.h"
 #include "core/protocol/ServiceProfile.h"
 #include "core/settings/SettingsKeys.h"
-#include "platform/ports/RegistryPort.h"
 
 namespace dezor {
 

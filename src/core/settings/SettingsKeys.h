@@ -1,8 +1,8 @@
 #pragma once
 // Where the client keeps its settings: the two registry keys and the names of
 // their values. There is no settings file.
-#include "core/text/Text.h"
-#include "platform/ports/RegistryPort.h"
+#include "core/base/Text.h"
+#include "core/ports/RegistryPort.h"
 
 namespace dezor {
 

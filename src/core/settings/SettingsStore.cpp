@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/base/TextNumber.h"
 #include "core/settings/RegistryBlock.h"
 
 namespace dezor {
@@ -24,11 +25,6 @@ std::optional<int> ParseDecimal(TextView text) {
   if (negative) value = -value;
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<int>(value);
-}
-
-Text DecimalText(int value) {
-  const std::string digits = std::to_string(value);
-  return Text(digits.begin(), digits.end());
 }
 
 bool NothingStored(TextView stored) { return stored.empty() || stored == setting::kNothingStored; }

@@ -3,9 +3,9 @@
 // which a window reads or writes them. Each operation is one guarded block (the
 // settings dialog's loading is five): the first failure ends the block, keeps
 // what was read before and is reported in the result, never raised.
+#include "core/ports/RegistryPort.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/settings/SettingsValues.h"
-#include "platform/ports/RegistryPort.h"
 
 namespace dezor {
 

@@ -5,8 +5,8 @@
 // failure stay nullopt and `complete` stays false.
 #include <optional>
 
+#include "core/base/Text.h"
 #include "core/settings/StoredPassword.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

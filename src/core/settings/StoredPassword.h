@@ -5,8 +5,8 @@
 // still read as it stands, and the next remembering login replaces it.
 #include <optional>
 
-#include "core/text/Text.h"
-#include "platform/ports/RegistryPort.h"
+#include "core/base/Text.h"
+#include "core/ports/RegistryPort.h"
 
 namespace dezor {
 

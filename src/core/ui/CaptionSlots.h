@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/Text.h"
 #include "core/l10n/LanguageChoice.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

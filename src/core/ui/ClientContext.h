@@ -3,22 +3,22 @@
 // the application (or a test) and handed to every model by reference. Nothing
 // here is owned; everything must outlive the models.
 #include "core/l10n/Localizer.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/FileSystemPort.h"
+#include "core/ports/HttpPort.h"
+#include "core/ports/LogPort.h"
+#include "core/ports/ProcessExitPort.h"
+#include "core/ports/PromptPort.h"
+#include "core/ports/RegistryPort.h"
+#include "core/ports/ShellPort.h"
+#include "core/ports/SystemFactsPort.h"
+#include "core/ports/TrayPort.h"
 #include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
 #include "core/settings/SettingsStore.h"
 #include "core/ui/ApplicationTitle.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/WindowLauncher.h"
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/FileSystemPort.h"
-#include "platform/ports/HttpPort.h"
-#include "platform/ports/LogPort.h"
-#include "platform/ports/ProcessExitPort.h"
-#include "platform/ports/PromptPort.h"
-#include "platform/ports/RegistryPort.h"
-#include "platform/ports/ShellPort.h"
-#include "platform/ports/SystemFactsPort.h"
-#include "platform/ports/TrayPort.h"
 
 namespace dezor {
 

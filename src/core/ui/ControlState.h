@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

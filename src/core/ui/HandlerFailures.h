@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowModel.h"
 

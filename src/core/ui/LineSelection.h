@@ -10,10 +10,10 @@
 // A listing the user started reports a malformed catalogue entry in an error
 // box; the start-up listing keeps quiet about it. Either way the rows made before
 // that entry stay.
-#include "core/text/Text.h"
+#include "core/base/Text.h"
+#include "core/ports/ClipboardPort.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowState.h"
-#include "platform/ports/ClipboardPort.h"
 
 namespace dezor {
 

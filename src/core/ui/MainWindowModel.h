@@ -17,13 +17,13 @@
 #include "core/latency/BatchTestView.h"
 #include "core/latency/ProbePool.h"
 #include "core/latency/ProducerPacer.h"
+#include "core/ports/ClipboardPort.h"
 #include "core/protocol/ListDownloads.h"
 #include "core/ui/ClientContext.h"
-#include "core/ui/MainWindowState.h"
 #include "core/ui/LineSelection.h"
+#include "core/ui/MainWindowState.h"
 #include "core/ui/MainWindowTimers.h"
 #include "core/vpn/ConnectionEngine.h"
-#include "platform/ports/ClipboardPort.h"
 
 namespace dezor {
 

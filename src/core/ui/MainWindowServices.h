@@ -6,7 +6,7 @@
 // what it does.
 #include <vector>
 
-#include "platform/ports/RoutePort.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ports/EventLoop.h"
+#include "core/ports/EventLoop.h"
 
 namespace dezor {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The client's message boxes: titled with the application title.
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 #include "core/ui/ClientContext.h"
 
 namespace dezor {

@@ -3,7 +3,7 @@
 // line (the texts of `AreaTxt2` and `IPAddrTxt`), the focus on the line box when
 // a run is refused, and the news that a series starts and ends, so that `cesu`
 // stays disabled exactly while one runs.
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor {
 

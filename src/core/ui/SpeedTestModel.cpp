@@ -3,14 +3,14 @@
 #include <exception>
 #include <optional>
 
+#include "core/base/ServerDecoding.h"
+#include "core/base/TextSplit.h"
+#include "core/base/TextTrim.h"
 #include "core/latency/EchoProfiles.h"
 #include "core/latency/SingleTestLines.h"
 #include "core/lines/CaseFold.h"
 #include "core/lines/LineCatalogue.h"
 #include "core/protocol/AccountMessages.h"
-#include "core/text/ServerDecoding.h"
-#include "core/text/TextSplit.h"
-#include "core/text/TextTrim.h"
 #include "core/ui/MessageBoxes.h"
 
 namespace dezor {

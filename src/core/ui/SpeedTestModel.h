@@ -13,10 +13,10 @@
 // ignored, so two series never interleave in the list.
 #include <functional>
 
+#include "core/ports/PingerPort.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/SpeedTestHost.h"
 #include "core/ui/SpeedTestState.h"
-#include "platform/ports/PingerPort.h"
 
 namespace dezor {
 

@@ -4,7 +4,7 @@
 // shows it, placed relative to the main window, and empties and refills the list.
 #include <vector>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 #include "core/ui/ControlState.h"
 
 namespace dezor {

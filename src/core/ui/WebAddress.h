@@ -10,9 +10,9 @@
 //   - it holds no control character (codes 0-31, 127-159) and no double quote,
 //     which could end the quoting of the address on a handler's command line.
 // Anything else is not opened at all.
-#include "core/text/Text.h"
+#include "core/base/Text.h"
+#include "core/ports/ShellPort.h"
 #include "core/ui/ControlState.h"
-#include "platform/ports/ShellPort.h"
 
 namespace dezor {
 

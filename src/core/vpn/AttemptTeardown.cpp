@@ -1,6 +1,6 @@
 #include "core/vpn/AttemptTeardown.h"
 
-#include "core/text/TextNumber.h"
+#include "core/base/TextNumber.h"
 #include "core/vpn/ConnectionControls.h"
 #include "core/vpn/ConnectionTexts.h"
 #include "core/vpn/HangUpAndRemoveEntry.h"

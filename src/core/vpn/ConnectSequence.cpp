@@ -1,13 +1,14 @@
 #include "core/vpn/ConnectSequence.h"
 
+#include "core/base/ServerDecoding.h"
+#include "core/base/TextNumber.h"
+#include "core/base/TextSplit.h"
+#include "core/base/TextTrim.h"
 #include "core/lines/LineCatalogue.h"
 #include "core/protocol/ConnectionCheck.h"
-#include "core/text/ServerDecoding.h"
-#include "core/text/TextNumber.h"
-#include "core/text/TextSplit.h"
-#include "core/text/TextTrim.h"
 #include "core/ui/MessageBoxes.h"
 #include "core/vpn/ConnectionControls.h"
+#include "core/vpn/ConnectionNames.h"
 #include "core/vpn/ConnectionTexts.h"
 #include "core/vpn/DateTimeValue.h"
 #include "core/vpn/HangUpAndRemoveEntry.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr TextView kOn = u"2";
 constexpr int kLowestAutoChangeSeconds = 30;
-
-Text Decimal(long long number) {
-  const std::string digits = std::to_string(number);
-  return Text(digits.begin(), digits.end());
-}
 
 }  // namespace
 
@@ -218,7 +214,7 @@ bool ConnectSequence::StartDial(std::string_view handler) {
       DialStartFailureText(scope_.context.localizer, result, connection.StatusStr());
   RestoreIdleControls(scope_, true);
   scope_.machine.Transition(ConnectionPhase::Idle, handler);
-  scope_.log.Note(handler, u"dial not started: error " + Decimal(result), LogLevel::Warning);
+  scope_.log.Note(handler, u"dial not started: error " + DecimalText(result), LogLevel::Warning);
   HangUpAndRemoveEntry(session, connection);
   return false;
 }

@@ -7,6 +7,7 @@
 // picture follow the phase.
 #include <memory>
 
+#include "core/ports/RasPort.h"
 #include "core/vpn/AttemptTeardown.h"
 #include "core/vpn/ConnectSequence.h"
 #include "core/vpn/ConnectionAnnouncer.h"
@@ -18,7 +19,6 @@
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasEntryEditor.h"
 #include "core/vpn/RasStatistics.h"
-#include "platform/ports/RasPort.h"
 
 namespace dezor {
 

@@ -5,8 +5,8 @@
 // only.
 #include <string_view>
 
-#include "core/text/Text.h"
-#include "platform/ports/LogPort.h"
+#include "core/base/Text.h"
+#include "core/ports/LogPort.h"
 
 namespace dezor {
 

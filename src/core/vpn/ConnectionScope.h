@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "core/netconfig/NetworkChanges.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/LocalClockPort.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowState.h"
 #include "core/vpn/ConnectionLog.h"
 #include "core/vpn/ConnectionStateMachine.h"
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/LocalClockPort.h"
 
 namespace dezor {
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "core/base/TextNumber.h"
+
 namespace dezor {
 
 namespace {
@@ -17,11 +19,6 @@ Text JoinParagraphs(const Localizer& localizer, const std::array<MessageTexts, N
     joined.append(parts[i].In(localizer));
   }
   return joined;
-}
-
-Text Decimal(std::uint32_t number) {
-  const std::string digits = std::to_string(number);
-  return Text(digits.begin(), digits.end());
 }
 
 constexpr std::array<MessageTexts, 2> kL2tpFirstUse{{
@@ -83,13 +80,13 @@ Text ConnectHelpMessage(const Localizer& localizer) {
 
 Text DialStartFailureText(const Localizer& localizer, std::uint32_t error, TextView systemText) {
   Text text = kDialStartErrorPrefix.In(localizer);
-  text.append(Decimal(error)).append(u"-").append(systemText);
+  text.append(DecimalText(error)).append(u"-").append(systemText);
   return text;
 }
 
 Text DialErrorText(const Localizer& localizer, std::uint32_t error) {
   Text text = MessageTexts{u"错误：", u"Error:"}.In(localizer);
-  text.append(Decimal(error)).append(u" ").append(DialErrorMeaning(error).In(localizer));
+  text.append(DecimalText(error)).append(u" ").append(DialErrorMeaning(error).In(localizer));
   return text;
 }
 

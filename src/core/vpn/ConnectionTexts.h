@@ -4,9 +4,9 @@
 // and chosen by the localized message rule.
 #include <cstdint>
 
+#include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
 #include "core/protocol/AccountMessages.h"
-#include "core/text/Text.h"
 
 namespace dezor {
 

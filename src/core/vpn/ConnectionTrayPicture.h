@@ -2,8 +2,8 @@
 // The tray icon follows the connection: the connected picture from the moment
 // the connection is up until the phase leaves "connected" (a disconnect, a
 // drop, a new connect sequence), the disconnected picture otherwise.
+#include "core/ports/TrayPort.h"
 #include "core/vpn/ConnectionPhase.h"
-#include "platform/ports/TrayPort.h"
 
 namespace dezor {
 

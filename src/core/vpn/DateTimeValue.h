@@ -1,7 +1,7 @@
 #pragma once
 // A local date and time as the session keeps points in time: days since
 // 1899-12-30, the time of day as the fraction.
-#include "core/protocol/ConnectionCheck.h"
+#include "core/base/LocalDateTime.h"
 
 namespace dezor {
 

@@ -2,19 +2,18 @@
 
 #include <string>
 
+#include "core/base/TextNumber.h"
+#include "core/ports/RasPort.h"
 #include "core/vpn/ConnectionControls.h"
 #include "core/vpn/ConnectionTexts.h"
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasStatistics.h"
-#include "platform/ports/RasPort.h"
 
 namespace dezor {
 
 namespace {
 
 constexpr std::uint32_t kLastDialError = 1000;
-
-Text Decimal(std::uint32_t number) { return Utf8ToText(std::to_string(number)); }
 
 // A connect sequence, a teardown or a redial is under way: it arms or stops
 // the watchers itself, and what a tick would read belongs to no dial yet.
@@ -45,7 +44,7 @@ void DialWatchers::dialupstatusTimer() {
   }
   scope_.state.statuslabel.fontColor = kRed;
   if (rasState > kRasNoConnection && rasState <= kLastDialError) {
-    scope_.log.Note("dialupstatus", u"dial failed: error " + Decimal(rasState) + u" " + stateText,
+    scope_.log.Note("dialupstatus", u"dial failed: error " + DecimalText(rasState) + u" " + stateText,
                     LogLevel::Warning);
     scope_.state.statuslabel.text = DialErrorText(scope_.context.localizer, rasState);
     teardown_.EndAttempt(AttemptEnd::DialFailure, "OnDialFailed");
@@ -74,7 +73,7 @@ void DialWatchers::dialupcheckTimer() {
     return;
   }
   scope_.log.Note("dialupcheck", u"not connected after 17 s: state " +
-                                     Decimal(connection.ConnectState()),
+                                     DecimalText(connection.ConnectState()),
                   LogLevel::Warning);
   teardown_.EndAttempt(AttemptEnd::Deadline, "dialupcheck");
 }

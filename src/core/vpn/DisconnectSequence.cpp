@@ -3,11 +3,11 @@
 #include <exception>
 #include <string>
 
-#include "core/text/TextNumber.h"
+#include "core/base/TextNumber.h"
+#include "core/ports/RasPort.h"
 #include "core/ui/HandlerFailures.h"
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasStatistics.h"
-#include "platform/ports/RasPort.h"
 
 namespace dezor {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/text/Text.h"
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/RasPort.h"
+#include "core/base/Text.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/RasPort.h"
 
 namespace dezor {
 

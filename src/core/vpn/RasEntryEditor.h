@@ -3,8 +3,8 @@
 // entry and writes them into the all-users phonebook.
 #include <cstdint>
 
-#include "core/text/Text.h"
-#include "platform/ports/RasPort.h"
+#include "core/base/Text.h"
+#include "core/ports/RasPort.h"
 
 namespace dezor {
 

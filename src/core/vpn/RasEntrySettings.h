@@ -1,9 +1,9 @@
 #pragma once
 // The entry properties the connection engine sets on top of the PPP defaults,
 // by connection mode, interface language and routing mode.
+#include "core/base/Text.h"
 #include "core/l10n/ChineseConverter.h"
-#include "core/text/Text.h"
-#include "platform/ports/RasPort.h"
+#include "core/ports/RasPort.h"
 
 namespace dezor {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/ports/RasPort.h"
+#include "core/ports/RasPort.h"
 
 namespace dezor {
 namespace {

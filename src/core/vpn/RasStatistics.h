@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/ports/RasPort.h"
+#include "core/ports/RasPort.h"
 
 namespace dezor {
 

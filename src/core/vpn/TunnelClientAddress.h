@@ -2,9 +2,9 @@
 // The tunnel's client-side IPv4 address: the IP projection of the session's
 // connection (RasConnectionHandle) as dotted text, empty when it cannot be
 // read. The game routes' next hop and the way to the tunnel's adapter.
+#include "core/base/Text.h"
+#include "core/ports/RasPort.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
-#include "platform/ports/RasPort.h"
 
 namespace dezor {
 

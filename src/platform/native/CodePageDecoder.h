@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor::native {
 

@@ -6,7 +6,7 @@
 // decoded from the ANSI code page the server writes in.
 #include <string>
 
-#include "platform/ports/HttpPort.h"
+#include "core/ports/HttpPort.h"
 
 namespace dezor::native {
 

@@ -5,7 +5,7 @@
 // socket, resolves the host (IPv4 only), sends one echo request with the
 // settings' payload size and TTL and waits for the matching reply or an ICMP error
 // until the time-out. Round-trip times are whole milliseconds, truncated.
-#include "platform/ports/PingerPort.h"
+#include "core/ports/PingerPort.h"
 
 namespace dezor::native {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/LogPort.h"
+#include "core/ports/LogPort.h"
 
 namespace dezor::sim {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/netconfig/NetworkChanges.h"
-#include "platform/ports/EventLoop.h"
+#include "core/ports/EventLoop.h"
 
 namespace dezor::sim {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 
 namespace dezor::sim {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/RoutePort.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor::sim {
 

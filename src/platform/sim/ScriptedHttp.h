@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/HttpPort.h"
+#include "core/ports/HttpPort.h"
 
 namespace dezor::sim {
 

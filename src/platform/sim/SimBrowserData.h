@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/text/Text.h"
-#include "platform/ports/BrowserDataPort.h"
+#include "core/base/Text.h"
+#include "core/ports/BrowserDataPort.h"
 
 namespace dezor::sim {
 

@@ -3,7 +3,7 @@
 // the real one does while another program holds it open.
 #include <optional>
 
-#include "platform/ports/ClipboardPort.h"
+#include "core/ports/ClipboardPort.h"
 
 namespace dezor::sim {
 

@@ -4,7 +4,7 @@
 // scrambling hides the data from a casual look; it is not encryption.
 #include <string>
 
-#include "platform/ports/RegistryPort.h"
+#include "core/ports/RegistryPort.h"
 
 namespace dezor::sim {
 

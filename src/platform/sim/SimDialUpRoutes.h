@@ -7,7 +7,7 @@
 // does.
 #include <optional>
 
-#include "platform/ports/RoutePort.h"
+#include "core/ports/RoutePort.h"
 #include "platform/sim/SimRas.h"
 #include "platform/sim/SimRouteMachine.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/ports/FileSystemPort.h"
+#include "core/ports/FileSystemPort.h"
 
 namespace dezor::sim {
 

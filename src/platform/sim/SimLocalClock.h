@@ -1,8 +1,8 @@
 #pragma once
 // A local clock that starts at a set date and time and moves with the event
 // loop's tick count, so a virtual clock drives it too.
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/LocalClockPort.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/LocalClockPort.h"
 
 namespace dezor::sim {
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/ports/PingerPort.h"
+#include "core/ports/PingerPort.h"
 
 namespace dezor::sim {
 

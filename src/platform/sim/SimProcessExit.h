@@ -3,7 +3,7 @@
 // test can see the request and what came before it.
 #include <optional>
 
-#include "platform/ports/ProcessExitPort.h"
+#include "core/ports/ProcessExitPort.h"
 
 namespace dezor::sim {
 

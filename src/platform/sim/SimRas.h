@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ports/RasPort.h"
+#include "core/ports/RasPort.h"
 #include "platform/sim/VirtualEventLoop.h"
 
 namespace dezor::sim {

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ports/RegistryPort.h"
+#include "core/ports/RegistryPort.h"
 
 namespace dezor::sim {
 

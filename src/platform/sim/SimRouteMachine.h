@@ -25,7 +25,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/ports/RoutePort.h"
+#include "core/ports/RoutePort.h"
 
 namespace dezor::sim {
 

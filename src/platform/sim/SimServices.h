@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/ServiceControlPort.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/ServiceControlPort.h"
 
 namespace dezor::sim {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ports/SystemFactsPort.h"
+#include "core/ports/SystemFactsPort.h"
 
 namespace dezor::sim {
 

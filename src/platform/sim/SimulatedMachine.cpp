@@ -1,6 +1,6 @@
 #include "platform/sim/SimulatedMachine.h"
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "core/netconfig/L2tpPrerequisites.h"
 #include "core/netconfig/NameServerStore.h"
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/ports/EventLoop.h"
+#include "core/ports/EventLoop.h"
 #include "platform/sim/SimDialUpRoutes.h"
 #include "platform/sim/SimRas.h"
 #include "platform/sim/SimRegistry.h"

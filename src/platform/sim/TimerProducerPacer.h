@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/latency/ProducerPacer.h"
-#include "platform/ports/EventLoop.h"
+#include "core/ports/EventLoop.h"
 
 namespace dezor::sim {
 

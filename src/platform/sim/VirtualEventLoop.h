@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ports/EventLoop.h"
+#include "core/ports/EventLoop.h"
 
 namespace dezor::sim {
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "core/latency/ProbePool.h"
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/PingerPort.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/PingerPort.h"
 
 namespace dezor::sim {
 

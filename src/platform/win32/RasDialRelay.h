@@ -21,8 +21,8 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/RasPort.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/RasPort.h"
 
 namespace dezor::win32 {
 

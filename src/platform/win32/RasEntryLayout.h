@@ -4,7 +4,7 @@
 
 #include <ras.h>
 
-#include "platform/ports/RasPort.h"
+#include "core/ports/RasPort.h"
 
 namespace dezor::win32 {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor::win32 {
 

@@ -2,7 +2,7 @@
 // The current user's browser data kept by the Windows Internet functions: the
 // session's cookies, the "*.txt" files of the cookie folder (CSIDL_COOKIES) and
 // the URL cache.
-#include "platform/ports/BrowserDataPort.h"
+#include "core/ports/BrowserDataPort.h"
 
 namespace dezor::win32 {
 

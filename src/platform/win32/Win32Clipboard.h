@@ -4,7 +4,7 @@
 // on first use, on the thread that uses it (the user-interface thread).
 #include <windows.h>
 
-#include "platform/ports/ClipboardPort.h"
+#include "core/ports/ClipboardPort.h"
 
 namespace dezor::win32 {
 

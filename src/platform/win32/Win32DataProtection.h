@@ -1,7 +1,7 @@
 #pragma once
 // Windows per-user data protection (CryptProtectData / CryptUnprotectData):
 // data protected here can be unprotected only by the same user account.
-#include "platform/ports/RegistryPort.h"
+#include "core/ports/RegistryPort.h"
 
 namespace dezor::win32 {
 

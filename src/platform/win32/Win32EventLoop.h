@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/ports/EventLoop.h"
+#include "core/ports/EventLoop.h"
 
 namespace dezor::win32 {
 

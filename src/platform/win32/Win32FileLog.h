@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/ports/LogPort.h"
+#include "core/ports/LogPort.h"
 
 namespace dezor::win32 {
 

@@ -1,6 +1,6 @@
 #pragma once
 // File deletion through DeleteFileW.
-#include "platform/ports/FileSystemPort.h"
+#include "core/ports/FileSystemPort.h"
 
 namespace dezor::win32 {
 

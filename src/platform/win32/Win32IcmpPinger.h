@@ -2,7 +2,7 @@
 // The pinger on Windows: IcmpSendEcho2 through an ICMP handle opened for the call
 // (IcmpCreateFile) and closed after it, after resolving the host to its first IPv4
 // address (GetAddrInfoW). The reply's RoundTripTime is reported as it comes.
-#include "platform/ports/PingerPort.h"
+#include "core/ports/PingerPort.h"
 
 namespace dezor::win32 {
 

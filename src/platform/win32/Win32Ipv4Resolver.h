@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 
 namespace dezor::win32 {
 

@@ -2,7 +2,7 @@
 // The computer's local time (GetLocalTime).
 #include <windows.h>
 
-#include "platform/ports/LocalClockPort.h"
+#include "core/ports/LocalClockPort.h"
 
 namespace dezor::win32 {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Windows Chinese locale mapping: LCMapStringEx with LCMAP_TRADITIONAL_CHINESE or
 // LCMAP_SIMPLIFIED_CHINESE for the user's default locale.
-#include "platform/ports/LocaleMapPort.h"
+#include "core/ports/LocaleMapPort.h"
 
 namespace dezor::win32 {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Ends dezor.exe through TerminateProcess on itself.
-#include "platform/ports/ProcessExitPort.h"
+#include "core/ports/ProcessExitPort.h"
 
 namespace dezor::win32 {
 

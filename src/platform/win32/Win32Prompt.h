@@ -5,7 +5,7 @@
 // (AnnounceNestedPump), so they show what the asking handler has set.
 #include <windows.h>
 
-#include "platform/ports/PromptPort.h"
+#include "core/ports/PromptPort.h"
 
 namespace dezor::win32 {
 

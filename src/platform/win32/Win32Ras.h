@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ports/EventLoop.h"
-#include "platform/ports/RasPort.h"
+#include "core/ports/EventLoop.h"
+#include "core/ports/RasPort.h"
 #include "platform/win32/RasApiLibrary.h"
 
 namespace dezor::win32 {

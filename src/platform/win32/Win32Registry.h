@@ -2,7 +2,7 @@
 // The real Windows registry. Each call opens its key, does its work and closes
 // the key again. The 32-bit view (KEY_WOW64_32KEY) is the one 32-bit programs
 // see on 64-bit Windows; on 32-bit Windows it is the only view.
-#include "platform/ports/RegistryPort.h"
+#include "core/ports/RegistryPort.h"
 
 namespace dezor::win32 {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 
 namespace dezor::win32 {
 

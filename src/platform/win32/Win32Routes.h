@@ -13,7 +13,7 @@
 // the other reads are empty.
 #include <string>
 
-#include "platform/ports/RoutePort.h"
+#include "core/ports/RoutePort.h"
 #include "platform/win32/IpHelperLibrary.h"
 
 namespace dezor::win32 {

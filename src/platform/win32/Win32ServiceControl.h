@@ -5,7 +5,7 @@
 // nothing is held between the L2TP preparation's steps.
 #include <windows.h>
 
-#include "platform/ports/ServiceControlPort.h"
+#include "core/ports/ServiceControlPort.h"
 
 namespace dezor::win32 {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Opens an address with the user's default handler through ShellExecuteW
 // ("open", normal window).
-#include "platform/ports/ShellPort.h"
+#include "core/ports/ShellPort.h"
 
 namespace dezor::win32 {
 

@@ -2,7 +2,7 @@
 // Facts about this computer from Windows: host lookup, the Windows edition's
 // bitness, the computer name, the route table and adapters (IP Helper) and
 // the user's security identifier, the Windows version and the boot's start.
-#include "platform/ports/SystemFactsPort.h"
+#include "core/ports/SystemFactsPort.h"
 
 namespace dezor::win32 {
 

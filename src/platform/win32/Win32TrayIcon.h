@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "platform/ports/TrayPort.h"
+#include "core/ports/TrayPort.h"
 
 namespace dezor::win32 {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP port on Windows, over WinHTTP. Each request opens its own session
 // with the request's user agent and closes every handle before returning.
-#include "platform/ports/HttpPort.h"
+#include "core/ports/HttpPort.h"
 
 namespace dezor::win32 {
 

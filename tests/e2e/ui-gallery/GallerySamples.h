@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "core/text/Text.h"
+#include "core/base/Text.h"
 #include "win32ui/ReportList.h"
 
 namespace dezor::gallery {

@@ -27,8 +27,8 @@
 #include "core/latency/ThreadProducerPacer.h"
 #include "core/lines/LineTree.h"
 #include "core/lines/LineTreeSort.h"
+#include "core/ports/PingerPort.h"
 #include "core/session/Session.h"
-#include "platform/ports/PingerPort.h"
 #include "platform/sim/VirtualEventLoop.h"
 
 namespace dezor {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ports/EventLoop.h"
 #include "core/vpn/RasConnection.h"
-#include "platform/ports/EventLoop.h"
 #include "platform/win32/RasDialRelay.h"
 #include "platform/win32/Win32EventLoop.h"
 #include "platform/win32/Win32Ras.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "core/netconfig/Ipv4Text.h"
+#include "core/base/Ipv4Text.h"
 #include "platform/win32/Win32Routes.h"
 #include "support/RequiredEnvironment.h"
 

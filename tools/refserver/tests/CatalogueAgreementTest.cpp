@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Text.h"
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
 #include "core/lines/GameRoutes.h"
 #include "core/lines/LineCatalogue.h"
 #include "core/session/Session.h"
-#include "core/text/Text.h"
 #include "refserver/DemoData.h"
 
 namespace dezor::refserver {

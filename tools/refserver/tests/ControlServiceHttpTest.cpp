@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Base64.h"
+#include "core/base/ServerDecoding.h"
+#include "core/base/Text.h"
+#include "core/base/TextSplit.h"
 #include "core/protocol/ServiceProfile.h"
-#include "core/text/Base64.h"
-#include "core/text/ServerDecoding.h"
-#include "core/text/Text.h"
-#include "core/text/TextSplit.h"
 #include "refserver/FormFields.h"
 #include "refserver/tests/RefServerFixture.h"
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "core/base/Base64.h"
+#include "core/base/ServerDecoding.h"
+#include "core/base/Text.h"
 #include "core/protocol/ServiceProfile.h"
-#include "core/text/Base64.h"
-#include "core/text/ServerDecoding.h"
-#include "core/text/Text.h"
 #include "refserver/ServerEncoding.h"
 
 namespace dezor::refserver {
