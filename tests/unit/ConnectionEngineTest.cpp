@@ -5,7 +5,7 @@
 #include "core/lines/LineCatalogue.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/vpn/ConnectionEngine.h"
-#include "core/vpn/PhaseAgreement.h"
+#include "core/ui/PhaseAgreement.h"
 #include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
 

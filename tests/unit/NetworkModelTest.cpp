@@ -29,7 +29,7 @@
 #include "core/netconfig/JournaledNetwork.h"
 #include "core/netconfig/NameServerStore.h"
 #include "core/ui/MainWindowModel.h"
-#include "core/vpn/PhaseAgreement.h"
+#include "core/ui/PhaseAgreement.h"
 #include "core/vpn/TunnelClientAddress.h"
 #include "platform/sim/SimDialUpRoutes.h"
 #include "platform/sim/SimRas.h"

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/FailureText.h"
 #include "core/base/Text.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowModel.h"
@@ -31,10 +32,6 @@ namespace dezor {
 inline constexpr int kFailureExitCode = 3;
 
 enum class FailureResponse { KeepRunning, Leave };
-
-// The cause of a caught exception in words: what() of a std::exception,
-// otherwise a fixed text.
-Text DescribeFailure(const std::exception_ptr& failure);
 
 class HandlerFailures {
  public:

@@ -23,6 +23,7 @@
 #include "core/ui/LineSelection.h"
 #include "core/ui/MainWindowState.h"
 #include "core/ui/MainWindowTimers.h"
+#include "core/ui/MainWindowConnectionView.h"
 #include "core/vpn/ConnectionEngine.h"
 
 namespace dezor {
@@ -159,6 +160,7 @@ class MainWindowModel {
   LineSelection lines_{state_, context_};
   BatchView batchView_{state_};
   BatchLatencyEngine batchTest_;
+  MainWindowConnectionView connectionView_{context_, state_};
   ConnectionEngine connection_;
 };
 

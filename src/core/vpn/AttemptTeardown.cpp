@@ -67,30 +67,27 @@ EndSteps StepsOf(AttemptEnd kind) {
 
 bool AttemptTeardown::EndAttempt(AttemptEnd kind, std::string_view cause) {
   const EndSteps steps = StepsOf(kind);
-  ClientContext& context = scope_.context;
-  const Localizer& localizer = context.localizer;
-  MainWindowState& state = scope_.state;
-  Session& session = context.session;
+  const Localizer& localizer = scope_.localizer;
+  ConnectionWindow& window = scope_.window;
+  Session& session = scope_.session;
   ConnectionTimers& timers = scope_.timers;
 
   if (kind == AttemptEnd::Exit) scope_.machine.Close();
   const AttemptTicket ticket = scope_.machine.EndAttempt(cause);
-  if (steps.disconnectTexts) state.statuslabel.text = kDisconnectingStatus.In(localizer);
+  if (steps.disconnectTexts) window.SetStatus(kDisconnectingStatus.In(localizer));
   if (steps.redStatus) {
-    state.statuslabel.fontColor = kRed;
-    state.statuslabel.text = steps.redStatus->In(localizer);
+    window.MarkStatusRed();
+    window.SetStatus(steps.redStatus->In(localizer));
   }
   if (steps.dropBalloon) {
-    context.tray.ShowBalloon({kDroppedBalloonTitle.In(localizer), kDroppedBalloonText.In(localizer)});
+    scope_.tray.ShowBalloon({kDroppedBalloonTitle.In(localizer), kDroppedBalloonText.In(localizer)});
   }
   if (steps.unlock) RestoreIdleControls(scope_, steps.routetypeEnabled);
   if (steps.disconnectTexts) {
-    state.com_game.enabled = true;
-    state.btn_zz.enabled = true;
-    state.StatusBar1_Panel0.text = kUserDisconnectedPanel.In(localizer);
-    state.statuslabel.text = kUserDisconnectedStatus.In(localizer);
-    state.linelabel.fontColor.reset();
-    state.datalabel.fontColor.reset();
+    window.EnableGameChoice();
+    window.SetConnectionPanel(kUserDisconnectedPanel.In(localizer));
+    window.SetStatus(kUserDisconnectedStatus.In(localizer));
+    window.ResetLabelColours();
   }
   if (steps.resetStatistics) scope_.statistics.ResetPerfStats();
 
@@ -129,7 +126,7 @@ bool AttemptTeardown::EndAttempt(AttemptEnd kind, std::string_view cause) {
 }
 
 void AttemptTeardown::KickAutoChange() {
-  const Session& session = scope_.context.session;
+  const Session& session = scope_.session;
   Timer& autochange = scope_.timers.autochangeline;
   if (session.AutoChangeEnabled != u"2" || session.AutoChangeSeconds.empty()) return;
   const std::optional<int> seconds = TextToInt(session.AutoChangeSeconds);
@@ -141,7 +138,7 @@ void AttemptTeardown::KickAutoChange() {
   if (*seconds < kLowestAutoChangeSeconds || !autochange.Enabled()) return;
   autochange.SetEnabled(false);
   const AttemptTicket ticket = scope_.machine.Ticket();
-  DelayWithMessages(scope_.context.loop, kKickDelayMs);
+  DelayWithMessages(scope_.loop, kKickDelayMs);
   if (!scope_.machine.Holds(ticket)) {
     // The user connected or disconnected meanwhile; that command decides.
     scope_.log.Note("KickAutoChange", u"another command ran during the wait: no change");

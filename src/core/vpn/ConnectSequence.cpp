@@ -6,7 +6,6 @@
 #include "core/base/TextTrim.h"
 #include "core/lines/LineCatalogue.h"
 #include "core/protocol/ConnectionCheck.h"
-#include "core/ui/MessageBoxes.h"
 #include "core/vpn/ConnectionControls.h"
 #include "core/vpn/ConnectionNames.h"
 #include "core/vpn/ConnectionTexts.h"
@@ -35,20 +34,19 @@ void ConnectSequence::btn_connClick() {
 void ConnectSequence::btn_conn2Click() { Run("btn_conn2Click"); }
 
 bool ConnectSequence::Run(std::string_view handler) {
-  ClientContext& context = scope_.context;
-  Session& session = context.session;
-  MainWindowState& state = scope_.state;
+  Session& session = scope_.session;
+  ConnectionWindow& window = scope_.window;
   scope_.log.Enter(handler);
   if (scope_.machine.Closed()) {
     scope_.log.Note(handler, u"the client is closing: no connect");
     return false;
   }
 
-  session.CurrentLineNode = state.vt1.Focused();
+  session.CurrentLineNode = window.FocusedLine();
   session.SelectedLineNode = session.CurrentLineNode;
-  const Text lineName = state.IPAddrTxt.SelectedText();
+  const Text lineName = window.ChosenLine();
   if (Trim(lineName).empty()) {
-    state.focusIPAddrTxt.Raise();
+    window.FocusLineBox();
     scope_.log.Note(handler, u"no line selected");
     return false;
   }
@@ -56,7 +54,7 @@ bool ConnectSequence::Run(std::string_view handler) {
   scope_.log.Note(handler, u"connect " + lineName);
   const ConnectionPhase before = scope_.machine.Phase();
   const AttemptTicket ticket = BeginAttempt(handler);
-  LockConnectControls(state);
+  window.LockForConnect();
   // A connection that is up takes its tunnel, and the game routes on it, with
   // it; a teardown this sequence interrupts stops before its network step.
   // Either way the network is undone as on any disconnect, so that the new
@@ -68,37 +66,37 @@ bool ConnectSequence::Run(std::string_view handler) {
   HangUpAndRemoveEntry(session, scope_.connection);
   if (Stale(ticket, handler)) return false;
 
-  const Text area = state.AreaTxt2.SelectedText();
+  const Text area = window.ChosenArea();
   const Text value = LineValue(session.LineCatalogue.get(), area, lineName);
   if (value.empty()) {
     // The controls stay locked: the disconnect button leads out.
     scope_.log.Note(handler, u"line not in the catalogue", LogLevel::Warning);
-    ShowPlainMessage(context, kLineNotInCatalogueMessage.In(context.localizer));
+    window.ShowMessage(kLineNotInCatalogueMessage.In(scope_.localizer));
     return false;
   }
   const auto fields = SplitTo5(value, u",");
   const Text serverAddress = DecodeServerField(fields[0]);
   session.LineSchemeCode = fields[3];
 
-  const RoutingChoice routing = RoutingChoiceOf(state);
+  const RoutingChoice routing = window.Routing();
   scope_.network.PrepareRoutesBeforeDial(serverAddress, routing);
   ShowProgress(lineName);
 
   RasEntryEditor& editor = scope_.editor;
   editor.PPPDefault();
-  const bool modeTwo = state.rb_lp2p.checked;
+  const bool modeTwo = window.ModeTwoChosen();
   if (modeTwo && !PassModeTwoGate(ticket)) return false;
   ApplyDeviceSettings(editor.Properties, modeTwo ? VpnMode::L2tp : VpnMode::Pptp,
-                      session.UiLanguage, context.localizer.Converter());
+                      session.UiLanguage, scope_.localizer.Converter());
 
   ApplyServerSettings(editor.Properties, serverAddress);
   session.ServerIpInUse = serverAddress;
   // The check code, then the credentials by scheme code or by the connection check.
   const ConnectionCheckResult check = FormDialCredentials(
-      context.http, session, context.profile, context.localizer, serverAddress);
+      scope_.http, session, scope_.profile, scope_.localizer, serverAddress);
   if (check.askedServer) {
     scope_.log.Note(handler, u"connection check sent");
-    context.loop.ProcessPendingEvents();
+    scope_.loop.ProcessPendingEvents();
     if (Stale(ticket, handler)) return false;
   }
   switch (check.outcome) {
@@ -106,13 +104,13 @@ bool ConnectSequence::Run(std::string_view handler) {
       scope_.log.Note(handler, u"connection check without reply", LogLevel::Warning);
       fullDisconnect_();
       // Unless a command inside the disconnect's wait began a new attempt.
-      if (scope_.machine.Phase() == ConnectionPhase::Idle) state.statuslabel.text = check.statusLabel;
+      if (scope_.machine.Phase() == ConnectionPhase::Idle) window.SetStatus(check.statusLabel);
       return false;
     case ConnectionCheckOutcome::NoUserName:
       editor.UserName = check.credentials.userName;
       editor.Password = check.credentials.password;
       scope_.log.Note(handler, u"connection check gave no user name", LogLevel::Warning);
-      ShowPlainMessage(context, check.message);
+      window.ShowMessage(check.message);
       if (Stale(ticket, handler)) return false;
       fullDisconnect_();
       return false;
@@ -134,7 +132,7 @@ bool ConnectSequence::Run(std::string_view handler) {
       editor.PutDialProps(session.RasEntryInUse) != 0) {
     scope_.log.Note(handler, u"entry " + session.RasEntryInUse + u" not written",
                     LogLevel::Warning);
-    ShowPlainMessage(context, ConnectHelpMessage(context.localizer));
+    window.ShowMessage(ConnectHelpMessage(scope_.localizer));
     if (Stale(ticket, handler)) return false;
     fullDisconnect_();
     return false;
@@ -162,12 +160,13 @@ bool ConnectSequence::Stale(AttemptTicket ticket, std::string_view handler) {
 }
 
 bool ConnectSequence::PassModeTwoGate(AttemptTicket ticket) {
-  ClientContext& context = scope_.context;
+  ConnectionWindow& window = scope_.window;
+  const Localizer& localizer = scope_.localizer;
   switch (scope_.network.ReadProhibitIpSec()) {
     case ProhibitIpSecState::KeyMissing:
       scope_.log.Note("ConnectSequence", u"RasMan parameters missing: no mode two",
                       LogLevel::Warning);
-      ShowPlainMessage(context, kL2tpUnsupportedMessage.In(context.localizer));
+      window.ShowMessage(kL2tpUnsupportedMessage.In(localizer));
       if (Stale(ticket, "ConnectSequence")) return false;
       fullDisconnect_();
       return false;
@@ -178,10 +177,10 @@ bool ConnectSequence::PassModeTwoGate(AttemptTicket ticket) {
         scope_.log.Note("ConnectSequence", u"ProhibitIPSec could not be written: mode two may fail",
                         LogLevel::Warning);
       }
-      ShowPlainMessage(context, L2tpFirstUseMessage(context.localizer));
+      window.ShowMessage(L2tpFirstUseMessage(localizer));
       if (Stale(ticket, "ConnectSequence")) return false;
-      scope_.state.statuslabel.fontColor = kRed;
-      scope_.state.statuslabel.text = kL2tpPreparingStatus.In(context.localizer);
+      window.MarkStatusRed();
+      window.SetStatus(kL2tpPreparingStatus.In(localizer));
       scope_.log.Note("ConnectSequence", u"preparing mode two");
       scope_.network.ForceL2tpPrerequisites();
       // A disconnect during the services' wait cancels the attempt: no dial.
@@ -193,15 +192,15 @@ bool ConnectSequence::PassModeTwoGate(AttemptTicket ticket) {
 }
 
 void ConnectSequence::ShowProgress(TextView lineName) {
-  const Localizer& localizer = scope_.context.localizer;
-  MainWindowState& state = scope_.state;
-  state.StatusBar1_Panel0.text = kConnectingPanel.In(localizer);
-  state.statuslabel.text = kConnectingStatus.In(localizer);
-  state.linelabel.text = kConnectingLinePrefix.In(localizer) + Text(lineName);
+  const Localizer& localizer = scope_.localizer;
+  ConnectionWindow& window = scope_.window;
+  window.SetConnectionPanel(kConnectingPanel.In(localizer));
+  window.SetStatus(kConnectingStatus.In(localizer));
+  window.SetLineLabel(kConnectingLinePrefix.In(localizer) + Text(lineName));
 }
 
 bool ConnectSequence::StartDial(std::string_view handler) {
-  Session& session = scope_.context.session;
+  Session& session = scope_.session;
   RasConnection& connection = scope_.connection;
   connection.EntryName = session.RasEntryInUse;
   session.RasConnectionHandle = 0;
@@ -209,9 +208,7 @@ bool ConnectSequence::StartDial(std::string_view handler) {
   if (result == 0) result = connection.ConnectEx(session.RasConnectionHandle);
   if (result == 0) return true;
 
-  MainWindowState& state = scope_.state;
-  state.statuslabel.text =
-      DialStartFailureText(scope_.context.localizer, result, connection.StatusStr());
+  scope_.window.SetStatus(DialStartFailureText(scope_.localizer, result, connection.StatusStr()));
   RestoreIdleControls(scope_, true);
   scope_.machine.Transition(ConnectionPhase::Idle, handler);
   scope_.log.Note(handler, u"dial not started: error " + DecimalText(result), LogLevel::Warning);
@@ -223,15 +220,15 @@ void ConnectSequence::ArmDialWatchers() {
   ConnectionTimers& timers = scope_.timers;
   timers.dialupstatus.SetEnabled(true);
   timers.Timer2.SetEnabled(true);
-  scope_.state.btn_conn.enabled = false;
+  scope_.window.DisableConnect();
   timers.rast12.SetEnabled(true);
   timers.dialupcheck.SetEnabled(true);
-  scope_.state.datalabel.text.clear();
-  scope_.context.session.ConnectStartTime = DateTimeValue(scope_.clock.Now());
+  scope_.window.ClearTraffic();
+  scope_.session.ConnectStartTime = DateTimeValue(scope_.clock.Now());
 }
 
 void ConnectSequence::ArmAutoChange() {
-  const Session& session = scope_.context.session;
+  const Session& session = scope_.session;
   if (session.AutoChangeEnabled != kOn || session.AutoChangeSeconds.empty()) return;
   const std::optional<int> seconds = TextToInt(session.AutoChangeSeconds);
   if (!seconds) {

@@ -13,20 +13,20 @@ constexpr TextView kConnectedOnline = u"Connected/Online";
 
 void ConnectionAnnouncer::Timer2Timer() {
   if (scope_.connection.GetMessText() != kConnectedOnline) return;
-  ClientContext& context = scope_.context;
-  const Localizer& localizer = context.localizer;
-  const Session& session = context.session;
-  MainWindowState& state = scope_.state;
+  const Localizer& localizer = scope_.localizer;
+  const Session& session = scope_.session;
+  ConnectionWindow& window = scope_.window;
 
-  state.statuslabel.text = kConnectedStatus.In(localizer);
-  state.StatusBar1_Panel0.text = kConnectedPanel.In(localizer);
-  if (session.MinimizeOnConnect == u"2") state.minimizeToTray.Raise();
-  context.tray.SetHint(state.caption);
+  window.SetStatus(kConnectedStatus.In(localizer));
+  window.SetConnectionPanel(kConnectedPanel.In(localizer));
+  if (session.MinimizeOnConnect == u"2") window.MinimizeToTray();
+  const Text caption = window.Caption();
+  scope_.tray.SetHint(caption);
   Text text = kAnnouncedUserPrefix.In(localizer);
   text.append(session.UserName)
       .append(u"\r\n")
       .append(localizer.Localize(session.AccountInfoText, session.AccountInfoText));
-  context.tray.ShowBalloon({state.caption, text});
+  scope_.tray.ShowBalloon({caption, text});
   scope_.timers.Timer2.SetEnabled(false);
   scope_.log.Note("Timer2", u"connection announced");
   if (scope_.hooks.stopBatchTestOnConnection) scope_.hooks.stopBatchTestOnConnection();

@@ -2,19 +2,21 @@
 
 namespace dezor {
 
-ConnectionEngine::ConnectionEngine(ClientContext& context, MainWindowState& state,
+ConnectionEngine::ConnectionEngine(ConnectionShared shared, ConnectionWindow& window,
                                    ConnectionTimers timers, ConnectionHooks hooks,
                                    ConnectionPorts ports)
-    : log_(context.log),
-      trayPicture_(context.tray),
-      connection_(ports.ras, context.loop),
+    : log_(shared.log),
+      trayPicture_(shared.tray),
+      connection_(ports.ras, shared.loop),
       editor_(ports.ras),
       statistics_(ports.ras),
-      scope_{context,     state,   timers,      std::move(hooks), ports.network, ports.clock,
-             connection_, editor_, statistics_, log_,             machine_},
+      scope_{shared.session, shared.localizer, shared.profile, shared.http,
+             shared.loop,    shared.tray,      window,         timers,
+             std::move(hooks), ports.network,  ports.clock,    connection_,
+             editor_,        statistics_,      log_,           machine_},
       disconnect_(scope_, teardown_, [this] { connect_.btn_connClick(); }),
       connect_(scope_, [this] { disconnect_.btn_disconnClick(); }) {
-  machine_.SetPhaseListener([this, &session = context.session](ConnectionPhase phase) {
+  machine_.SetPhaseListener([this, &session = shared.session](ConnectionPhase phase) {
     session.VpnConnected = phase == ConnectionPhase::Connected ? 1 : 0;
     trayPicture_.Follow(phase);
   });

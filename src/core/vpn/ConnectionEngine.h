@@ -7,6 +7,7 @@
 // picture follow the phase.
 #include <memory>
 
+#include "core/ports/LogPort.h"
 #include "core/ports/RasPort.h"
 #include "core/vpn/AttemptTeardown.h"
 #include "core/vpn/ConnectSequence.h"
@@ -29,9 +30,21 @@ struct ConnectionPorts {
   LocalClockPort& clock;
 };
 
+// What the connection shares with the rest of the client; each must outlive
+// the engine.
+struct ConnectionShared {
+  Session& session;
+  const Localizer& localizer;
+  const ServiceProfile& profile;
+  HttpPort& http;
+  EventLoop& loop;
+  TrayPort& tray;
+  LogPort& log;
+};
+
 class ConnectionEngine {
  public:
-  ConnectionEngine(ClientContext& context, MainWindowState& state, ConnectionTimers timers,
+  ConnectionEngine(ConnectionShared shared, ConnectionWindow& window, ConnectionTimers timers,
                    ConnectionHooks hooks, ConnectionPorts ports);
   ConnectionEngine(const ConnectionEngine&) = delete;
   ConnectionEngine& operator=(const ConnectionEngine&) = delete;

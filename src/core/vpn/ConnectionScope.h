@@ -1,17 +1,21 @@
 #pragma once
-// What the parts of the connection engine share: the client's ports and
-// session, the main window's state and timers, the network door, the three
-// RAS components, the log and the state machine. Built once by ConnectionEngine;
-// nothing here is owned.
+// What the parts of the connection engine share: the session, the ports they
+// use, the main window (as a ConnectionWindow) and its timers, the network
+// door, the three RAS components, the log and the state machine. Built once by
+// ConnectionEngine; nothing here is owned.
 #include <functional>
 
+#include "core/l10n/Localizer.h"
 #include "core/netconfig/NetworkChanges.h"
 #include "core/ports/EventLoop.h"
+#include "core/ports/HttpPort.h"
 #include "core/ports/LocalClockPort.h"
-#include "core/ui/ClientContext.h"
-#include "core/ui/MainWindowState.h"
+#include "core/ports/TrayPort.h"
+#include "core/protocol/ServiceProfile.h"
+#include "core/session/Session.h"
 #include "core/vpn/ConnectionLog.h"
 #include "core/vpn/ConnectionStateMachine.h"
+#include "core/vpn/ConnectionWindow.h"
 
 namespace dezor {
 
@@ -40,8 +44,13 @@ struct ConnectionHooks {
 };
 
 struct ConnectionScope {
-  ClientContext& context;
-  MainWindowState& state;
+  Session& session;
+  const Localizer& localizer;
+  const ServiceProfile& profile;
+  HttpPort& http;
+  EventLoop& loop;
+  TrayPort& tray;
+  ConnectionWindow& window;
   ConnectionTimers timers;
   ConnectionHooks hooks;
   NetworkChanges& network;

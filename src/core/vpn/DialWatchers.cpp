@@ -33,20 +33,20 @@ void DialWatchers::dialupstatusTimer() {
   if (rasState == kRasStateConnected) {
     // Only the running dial connects; an idle window has none.
     if (phase == ConnectionPhase::Idle) return;
-    scope_.context.session.RasClientIp = connection.ClientIP();
+    scope_.session.RasClientIp = connection.ClientIP();
     OnConnectionUp("dialupstatus");
     // The live connection does not need its entry any more.
     connection.DeletePhonebook();
     scope_.timers.dialupcheck.SetEnabled(false);
     scope_.timers.dialupstatus.SetEnabled(false);
-    scope_.context.session.ExpiryReminderCount = 0;
+    scope_.session.ExpiryReminderCount = 0;
     return;
   }
-  scope_.state.statuslabel.fontColor = kRed;
+  scope_.window.MarkStatusRed();
   if (rasState > kRasNoConnection && rasState <= kLastDialError) {
     scope_.log.Note("dialupstatus", u"dial failed: error " + DecimalText(rasState) + u" " + stateText,
                     LogLevel::Warning);
-    scope_.state.statuslabel.text = DialErrorText(scope_.context.localizer, rasState);
+    scope_.window.SetStatus(DialErrorText(scope_.localizer, rasState));
     teardown_.EndAttempt(AttemptEnd::DialFailure, "OnDialFailed");
   }
 }
@@ -58,7 +58,7 @@ void DialWatchers::dialupcheckTimer() {
     scope_.timers.dialupcheck.SetEnabled(false);
     return;
   }
-  Session& session = scope_.context.session;
+  Session& session = scope_.session;
   RasConnection& connection = scope_.connection;
   connection.CurrentStatusEx(session.RasConnectionHandle, 0);
   scope_.statistics.BindSlot(1, session.RasConnectionHandle);
@@ -79,19 +79,15 @@ void DialWatchers::dialupcheckTimer() {
 }
 
 void DialWatchers::OnConnectionUp(std::string_view by) {
-  ClientContext& context = scope_.context;
-  MainWindowState& state = scope_.state;
+  ConnectionWindow& window = scope_.window;
   scope_.machine.Transition(ConnectionPhase::Connected, by);
-  state.com_game.enabled = false;
-  state.statuslabel.fontColor = kRed;
-  state.statuslabel.text = kConnectedStatus.In(context.localizer);
-  state.StatusBar1_Panel0.text = kConnectedPanel.In(context.localizer);
-  scope_.network.ApplyNetworkOnConnected(RoutingChoiceOf(state));
-  state.btn_speed.enabled = false;
-  state.vt1Enabled = false;
+  window.ShowConnectedControls();
+  window.MarkStatusRed();
+  window.SetStatus(kConnectedStatus.In(scope_.localizer));
+  window.SetConnectionPanel(kConnectedPanel.In(scope_.localizer));
+  scope_.network.ApplyNetworkOnConnected(window.Routing());
   scope_.timers.rast12.SetEnabled(true);
-  state.btn_disconn.enabled = true;
-  if (context.session.DialWithAccountPassword == 1) {
+  if (scope_.session.DialWithAccountPassword == 1) {
     scope_.timers.statuscheck.SetEnabled(false);
   } else {
     scope_.timers.statuscheck.SetEnabled(true);

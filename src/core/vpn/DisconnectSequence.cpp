@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "core/base/FailureText.h"
 #include "core/base/TextNumber.h"
 #include "core/ports/RasPort.h"
-#include "core/ui/HandlerFailures.h"
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasStatistics.h"
 
@@ -42,7 +42,7 @@ void DisconnectSequence::FindDrop() {
   // earlier drop left, is looked at.
   const ConnectionPhase phase = scope_.machine.Phase();
   if (phase != ConnectionPhase::Connected && phase != ConnectionPhase::Idle) return;
-  Session& session = scope_.context.session;
+  Session& session = scope_.session;
   RasConnection& connection = scope_.connection;
   connection.CurrentStatusEx(session.RasConnectionHandle, 0);
   scope_.statistics.BindSlot(1, session.RasConnectionHandle);
@@ -58,7 +58,7 @@ void DisconnectSequence::FindDrop() {
 }
 
 void DisconnectSequence::Redial() {
-  Session& session = scope_.context.session;
+  Session& session = scope_.session;
   scope_.machine.Transition(ConnectionPhase::Redialing, "autodialstatus");
   try {
     redial_();

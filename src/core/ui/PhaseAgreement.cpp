@@ -1,4 +1,4 @@
-#include "core/vpn/PhaseAgreement.h"
+#include "core/ui/PhaseAgreement.h"
 
 namespace dezor {
 
