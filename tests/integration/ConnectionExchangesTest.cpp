@@ -12,10 +12,10 @@
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
 #include "core/protocol/ConnectionCheck.h"
-#include "core/protocol/ServiceProfile.h"
 #include "core/protocol/StatusReport.h"
-#include "platform/native/HttplibClient.h"
+#include "core/settings/ServiceProfile.h"
 #include "integration/DemoRefServer.h"
+#include "platform/native/HttplibClient.h"
 #include "refserver/RefServer.h"
 
 namespace dezor {

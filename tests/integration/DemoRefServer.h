@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/protocol/ServiceProfile.h"
+#include "core/settings/ServiceProfile.h"
 #include "refserver/RefServer.h"
 
 namespace dezor::test {

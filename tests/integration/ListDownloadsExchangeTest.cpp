@@ -11,15 +11,16 @@
 #include "core/l10n/Localizer.h"
 #include "core/lines/GameRoutes.h"
 #include "core/lines/LineCatalogue.h"
+#include "core/netconfig/GameRouteList.h"
 #include "core/protocol/ListDownloads.h"
 #include "core/protocol/LoginExchange.h"
 #include "core/protocol/ServiceDiscovery.h"
 #include "core/settings/SettingsStore.h"
+#include "integration/DemoRefServer.h"
 #include "platform/native/HttplibClient.h"
 #include "platform/sim/SimDataProtection.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/VirtualEventLoop.h"
-#include "integration/DemoRefServer.h"
 #include "refserver/RefServer.h"
 
 namespace dezor {

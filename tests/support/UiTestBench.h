@@ -4,8 +4,8 @@
 // hosts so that each request's URL shows where it went.
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
-#include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
+#include "core/settings/ServiceProfile.h"
 #include "core/settings/SettingsStore.h"
 #include "core/ui/ApplicationTitle.h"
 #include "core/ui/ClientContext.h"

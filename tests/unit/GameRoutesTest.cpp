@@ -5,6 +5,7 @@
 
 #include "core/lines/GameRoutes.h"
 #include "core/lines/IniDocument.h"
+#include "core/netconfig/GameRouteList.h"
 
 namespace dezor {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/l10n/CaptionTables.h"
 #include "core/lines/IniDocument.h"
-#include "core/protocol/ServiceProfile.h"
 #include "core/protocol/UrlEncoding.h"
+#include "core/settings/ServiceProfile.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/ui/LoginWindowCaptions.h"
 #include "core/ui/LoginWindowModel.h"

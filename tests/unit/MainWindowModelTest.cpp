@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
+#include "core/settings/ServiceProfile.h"
 #include "core/ui/LoginWindowModel.h"
 #include "core/ui/MainWindowModel.h"
 #include "support/MainWindowTestParts.h"

@@ -2,9 +2,9 @@
 
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
-#include "core/protocol/ServiceProfile.h"
 #include "core/protocol/StatusReport.h"
 #include "core/session/Session.h"
+#include "core/settings/ServiceProfile.h"
 #include "platform/sim/ScriptedHttp.h"
 
 namespace dezor {

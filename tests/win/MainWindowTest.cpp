@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/lines/LineCatalogue.h"
-#include "core/protocol/ServiceProfile.h"
+#include "core/settings/ServiceProfile.h"
 #include "core/ui/LoginWindowModel.h"
 #include "core/ui/MainWindowModel.h"
 #include "support/MainWindowTestParts.h"

@@ -17,7 +17,7 @@
 #include "core/protocol/ListDownloads.h"
 #include "core/protocol/LoginExchange.h"
 #include "core/protocol/ServiceDiscovery.h"
-#include "core/protocol/ServiceProfile.h"
+#include "core/settings/ServiceProfile.h"
 #include "core/settings/SettingsStore.h"
 #include "platform/sim/SimDataProtection.h"
 #include "platform/sim/SimRegistry.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/protocol/ServiceProfile.h"
+#include "core/settings/ServiceProfile.h"
 #include "refserver/DemoData.h"
 #include "refserver/FormFields.h"
 #include "refserver/Language.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/protocol/ServiceProfile.h"
+#include "core/settings/ServiceProfile.h"
 #include "refserver/IniFile.h"
 
 namespace dezor::refserver {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/protocol/ServiceProfile.h"
+#include "core/settings/ServiceProfile.h"
 #include "refserver/ControlService.h"
 #include "refserver/Faults.h"
 #include "refserver/RequestLog.h"

@@ -15,6 +15,7 @@ from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_summary  # noqa: E402
+from junit_report import run_checks  # noqa: E402
 
 # A GoogleTest report: three passed, one failed, one skipped, one disabled.
 GTEST_REPORT = """<?xml version="1.0" encoding="UTF-8"?>
@@ -197,42 +198,5 @@ class SummaryLineTest(unittest.TestCase):
             self.assertEqual(lines[-1], "2 passed, 1 failed, 0 skipped")
 
 
-def write_junit(path, result, tests):
-    problems = {test.id(): ("failure", text) for test, text in result.failures}
-    problems.update({test.id(): ("error", text) for test, text in result.errors})
-    problems.update({test.id(): ("skipped", text) for test, text in result.skipped})
-    failed = sum(1 for kind, _ in problems.values() if kind != "skipped")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-        f.write(f'<testsuites tests="{len(tests)}" failures="{failed}" errors="0" name="test_summary">\n')
-        f.write(f'<testsuite name="test_summary" tests="{len(tests)}" failures="{failed}">\n')
-        for test in tests:
-            suite, _, name = test.id().rpartition(".")
-            f.write(f"<testcase classname={quoteattr(suite)} name={quoteattr(name)}>")
-            if test.id() in problems:
-                kind, text = problems[test.id()]
-                f.write(f"<{kind} message={quoteattr(text[-2000:])}/>")
-            f.write("</testcase>\n")
-        f.write("</testsuite></testsuites>\n")
-
-
-def all_tests(suite):
-    for item in suite:
-        if isinstance(item, unittest.TestSuite):
-            yield from all_tests(item)
-        else:
-            yield item
-
-
 if __name__ == "__main__":
-    report = None
-    if len(sys.argv) == 3 and sys.argv[1] == "--xml":
-        report = sys.argv[2]
-    elif len(sys.argv) != 1:
-        sys.exit(__doc__)
-    suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
-    tests = list(all_tests(suite))
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    if report:
-        write_junit(report, result, tests)
-    sys.exit(0 if result.wasSuccessful() else 1)
+    sys.exit(run_checks(sys.modules[__name__], __doc__, "test_summary"))

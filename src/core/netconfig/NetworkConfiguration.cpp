@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/lines/GameRoutes.h"
+#include "core/netconfig/GameRouteList.h"
 
 namespace dezor {
 

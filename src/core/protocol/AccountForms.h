@@ -14,8 +14,8 @@
 #include "core/ports/HttpPort.h"
 #include "core/ports/RegistryPort.h"
 #include "core/ports/SystemFactsPort.h"
-#include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
+#include "core/settings/ServiceProfile.h"
 
 namespace dezor {
 

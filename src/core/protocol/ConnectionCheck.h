@@ -13,8 +13,8 @@
 #include "core/l10n/Localizer.h"
 #include "core/ports/HttpPort.h"
 #include "core/protocol/AccountMessages.h"
-#include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
+#include "core/settings/ServiceProfile.h"
 
 namespace dezor {
 

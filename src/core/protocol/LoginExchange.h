@@ -7,8 +7,8 @@
 #include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
 #include "core/ports/HttpPort.h"
-#include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
+#include "core/settings/ServiceProfile.h"
 #include "core/settings/SettingsStore.h"
 
 namespace dezor {

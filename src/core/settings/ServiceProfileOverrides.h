@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/ports/RegistryPort.h"
-#include "core/protocol/ServiceProfile.h"
+#include "core/settings/ServiceProfile.h"
 #include "core/settings/SettingsKeys.h"
 
 namespace dezor {

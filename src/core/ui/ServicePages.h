@@ -1,8 +1,8 @@
 #pragma once
 // Addresses of the service's web pages that the windows show or open.
 #include "core/base/Text.h"
-#include "core/protocol/ServiceProfile.h"
 #include "core/session/Session.h"
+#include "core/settings/ServiceProfile.h"
 
 namespace dezor {
 

@@ -11,6 +11,7 @@
 #include "core/l10n/Localizer.h"
 #include "core/lines/GameRoutes.h"
 #include "core/lines/LineCatalogue.h"
+#include "core/netconfig/GameRouteList.h"
 #include "core/session/Session.h"
 #include "refserver/DemoData.h"
 

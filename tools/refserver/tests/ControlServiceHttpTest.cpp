@@ -10,7 +10,7 @@
 #include "core/base/ServerDecoding.h"
 #include "core/base/Text.h"
 #include "core/base/TextSplit.h"
-#include "core/protocol/ServiceProfile.h"
+#include "core/settings/ServiceProfile.h"
 #include "refserver/FormFields.h"
 #include "refserver/tests/RefServerFixture.h"
 

@@ -7,7 +7,7 @@
 #include "core/base/Base64.h"
 #include "core/base/ServerDecoding.h"
 #include "core/base/Text.h"
-#include "core/protocol/ServiceProfile.h"
+#include "core/settings/ServiceProfile.h"
 #include "refserver/ServerEncoding.h"
 
 namespace dezor::refserver {

@@ -1,4 +1,4 @@
-#include "core/protocol/ServiceProfile.h"
+#include "core/settings/ServiceProfile.h"
 
 #include <string>
 
