@@ -14,8 +14,8 @@ ConnectionEngine::ConnectionEngine(ConnectionShared shared, ConnectionWindow& wi
              shared.loop,    shared.tray,      window,         timers,
              std::move(hooks), ports.network,  ports.clock,    connection_,
              editor_,        statistics_,      log_,           machine_},
-      disconnect_(scope_, teardown_, [this] { connect_.btn_connClick(); }),
-      connect_(scope_, [this] { disconnect_.btn_disconnClick(); }) {
+      connect_(scope_, [this] { disconnect_.btn_disconnClick(); }),
+      dropWatcher_(scope_, teardown_, [this] { connect_.btn_connClick(); }) {
   machine_.SetPhaseListener([this, &session = shared.session](ConnectionPhase phase) {
     session.VpnConnected = phase == ConnectionPhase::Connected ? 1 : 0;
     trayPicture_.Follow(phase);

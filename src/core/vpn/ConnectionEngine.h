@@ -17,6 +17,7 @@
 #include "core/vpn/ConnectionTrayPicture.h"
 #include "core/vpn/DialWatchers.h"
 #include "core/vpn/DisconnectSequence.h"
+#include "core/vpn/DropWatcher.h"
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasEntryEditor.h"
 #include "core/vpn/RasStatistics.h"
@@ -64,7 +65,7 @@ class ConnectionEngine {
 
   void dialupstatusTimer() { dialWatchers_.dialupstatusTimer(); }
   void dialupcheckTimer() { dialWatchers_.dialupcheckTimer(); }
-  void autodialstatusTimer() { disconnect_.autodialstatusTimer(); }
+  void autodialstatusTimer() { dropWatcher_.autodialstatusTimer(); }
   void Timer2Timer() { announcer_.Timer2Timer(); }
 
   // The close step's part: every watcher stopped first (the hang-up's wait
@@ -85,8 +86,9 @@ class ConnectionEngine {
   RasStatistics statistics_;
   ConnectionScope scope_;
   AttemptTeardown teardown_{scope_};
-  DisconnectSequence disconnect_;
+  DisconnectSequence disconnect_{scope_, teardown_};
   ConnectSequence connect_;
+  DropWatcher dropWatcher_;
   DialWatchers dialWatchers_{scope_, teardown_};
   ConnectionAnnouncer announcer_{scope_};
 };

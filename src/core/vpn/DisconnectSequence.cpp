@@ -1,21 +1,6 @@
 #include "core/vpn/DisconnectSequence.h"
 
-#include <exception>
-#include <string>
-
-#include "core/base/FailureText.h"
-#include "core/base/TextNumber.h"
-#include "core/ports/RasPort.h"
-#include "core/vpn/RasConnection.h"
-#include "core/vpn/RasStatistics.h"
-
 namespace dezor {
-
-namespace {
-
-constexpr int kRedialCap = 200;
-
-}  // namespace
 
 void DisconnectSequence::btn_disconnClick() {
   scope_.log.Enter("btn_disconnClick");
@@ -25,63 +10,6 @@ void DisconnectSequence::btn_disconnClick() {
 void DisconnectSequence::btn_disconn2Click() {
   scope_.log.Enter("btn_disconn2Click");
   teardown_.EndAttempt(AttemptEnd::ChangerDisconnect, "btn_disconn2Click");
-}
-
-void DisconnectSequence::autodialstatusTimer() {
-  try {
-    FindDrop();
-  } catch (...) {
-    scope_.log.Note("autodialstatus", u"tick ended by " + DescribeFailure(std::current_exception()),
-                    LogLevel::Warning);
-  }
-}
-
-void DisconnectSequence::FindDrop() {
-  // A connect sequence or a dial under way is not a drop: the dial watcher
-  // and the deadline decide it. Only a connection, or the idle window an
-  // earlier drop left, is looked at.
-  const ConnectionPhase phase = scope_.machine.Phase();
-  if (phase != ConnectionPhase::Connected && phase != ConnectionPhase::Idle) return;
-  Session& session = scope_.session;
-  RasConnection& connection = scope_.connection;
-  connection.CurrentStatusEx(session.RasConnectionHandle, 0);
-  scope_.statistics.BindSlot(1, session.RasConnectionHandle);
-  if (connection.ConnectState() == kRasStateConnected) return;
-
-  scope_.log.Note("autodialstatus", u"connection dropped");
-  if (!teardown_.EndAttempt(AttemptEnd::Drop, "autodialstatus")) return;
-  if (session.RedialEnabled == u"2") Redial();
-  if (session.RedialCount >= kRedialCap) {
-    scope_.log.Note("autodialstatus", u"redial cap reached: watcher stopped");
-    scope_.timers.autodialstatus.SetEnabled(false);
-  }
-}
-
-void DisconnectSequence::Redial() {
-  Session& session = scope_.session;
-  scope_.machine.Transition(ConnectionPhase::Redialing, "autodialstatus");
-  try {
-    redial_();
-    ++session.RedialCount;
-  } catch (...) {
-    // The tick swallows a failed redial; it does not count.
-    scope_.log.Note("autodialstatus",
-                    u"redial failed: " + DescribeFailure(std::current_exception()),
-                    LogLevel::Warning);
-  }
-  // A redial that started no sequence (no line selected) leaves the window idle.
-  if (scope_.machine.Phase() == ConnectionPhase::Redialing) {
-    scope_.machine.Transition(ConnectionPhase::Idle, "autodialstatus");
-  }
-  if (session.RedialSeconds.empty()) return;
-  const std::optional<int> seconds = TextToInt(session.RedialSeconds);
-  if (seconds && *seconds > 0) {
-    scope_.timers.autodialstatus.SetInterval(static_cast<std::uint32_t>(*seconds) * 1000);
-  } else {
-    scope_.log.Note("autodialstatus",
-                    u"redial interval \"" + session.RedialSeconds + u"\" is not a positive number: kept",
-                    LogLevel::Warning);
-  }
 }
 
 }  // namespace dezor

@@ -1,10 +1,6 @@
 #pragma once
-// The full disconnect and the drop watcher `autodialstatus`, which notices a
-// dropped connection, cleans up after it and, with automatic redial on, runs
-// the connect sequence again every `RedialSeconds` until a dial is up by the
-// time of a tick. Redials are capped at 200 over the program's run.
-#include <functional>
-
+// The full disconnect: the user's, from the button and the tray menu, and the
+// IP changer's between two lines.
 #include "core/vpn/AttemptTeardown.h"
 #include "core/vpn/ConnectionScope.h"
 
@@ -12,25 +8,17 @@ namespace dezor {
 
 class DisconnectSequence {
  public:
-  // `redial` is btn_connClick.
-  DisconnectSequence(ConnectionScope& scope, AttemptTeardown& teardown, std::function<void()> redial)
-      : scope_(scope), teardown_(teardown), redial_(std::move(redial)) {}
+  DisconnectSequence(ConnectionScope& scope, AttemptTeardown& teardown)
+      : scope_(scope), teardown_(teardown) {}
 
   // The disconnect button and the tray menu: also stops the automatic change.
   void btn_disconnClick();
   // The IP changer's hang-up between two lines: the change keeps its schedule.
   void btn_disconn2Click();
 
-  // Any error inside a tick ends the tick silently (it is logged).
-  void autodialstatusTimer();
-
  private:
-  void FindDrop();
-  void Redial();
-
   ConnectionScope& scope_;
   AttemptTeardown& teardown_;
-  std::function<void()> redial_;
 };
 
 }  // namespace dezor
