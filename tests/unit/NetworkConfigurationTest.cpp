@@ -80,7 +80,7 @@ class NetworkConfigurationTest : public ::testing::Test {
  protected:
   NetworkConfigurationTest() {
     session.SizeRouteLists();
-    session.StopLocalNetwork = u"1";
+    session.Options.StopLocalNetwork = Switch::Off;
     session.BypassIp = u"198.51.100.9";
     session.LocalDnsServers = u"202.96.128.86,202.96.134.33";
     session.RouteCatalogue = std::make_shared<IniDocument>(Text(
@@ -137,7 +137,7 @@ class NetworkConfigurationTest : public ::testing::Test {
 
 TEST_F(NetworkConfigurationTest, StopLocalFirstConnectDisconnectAndExit) {
   const auto before = Identities(machine.Routes());
-  session.StopLocalNetwork = u"2";
+  session.Options.StopLocalNetwork = Switch::On;
 
   network.PrepareRoutesBeforeDial(kServerName, allTraffic);
   EXPECT_EQ(Count(machine, u"198.51.100.9", u"192.168.1.1", 11), 1u) << machine.Dump();
@@ -182,7 +182,7 @@ TEST_F(NetworkConfigurationTest, StopLocalSwitchedOffPutsTheDefaultRouteBackBefo
     SCOPED_TRACE(c.what);
     Session fresh;
     fresh.SizeRouteLists();
-    fresh.StopLocalNetwork = u"2";
+    fresh.Options.StopLocalNetwork = Switch::On;
     fresh.BypassIp = session.BypassIp;
     fresh.LocalDnsServers = session.LocalDnsServers;
     SimRouteMachine home = SimRouteMachine::HomeComputer();
@@ -192,7 +192,7 @@ TEST_F(NetworkConfigurationTest, StopLocalSwitchedOffPutsTheDefaultRouteBackBefo
     ASSERT_EQ(Count(home, u"0.0.0.0"), 0u);
     if (c.disconnectedBetween) freshNetwork.RestoreNetworkOnDisconnect();
 
-    fresh.StopLocalNetwork = u"1";
+    fresh.Options.StopLocalNetwork = Switch::Off;
     freshNetwork.PrepareRoutesBeforeDial(kServerName, wow);
     EXPECT_EQ(Count(home, u"0.0.0.0", u"192.168.1.1", 11), 1u) << home.Dump();
     EXPECT_EQ(Identities(home.Routes()), before) << home.Dump();
@@ -201,8 +201,30 @@ TEST_F(NetworkConfigurationTest, StopLocalSwitchedOffPutsTheDefaultRouteBackBefo
   }
 }
 
+TEST_F(NetworkConfigurationTest, AStopLocalOptionNotReadNeitherRemovesNorPutsBack) {
+  // Never read: the default route stays and no host route is added.
+  session.Options.StopLocalNetwork = Switch::Unset;
+  network.PrepareRoutesBeforeDial(kServerName, wow);
+  EXPECT_EQ(Count(machine, u"0.0.0.0", u"192.168.1.1", 11), 1u) << machine.Dump();
+  EXPECT_EQ(Count(machine, kServerAddress), 0u);
+
+  // Removed while on; the next dial with the option not read leaves it removed.
+  session.Options.StopLocalNetwork = Switch::On;
+  network.PrepareRoutesBeforeDial(kServerName, wow);
+  ASSERT_EQ(Count(machine, u"0.0.0.0"), 0u);
+  network.RestoreNetworkOnDisconnect();
+  session.Options.StopLocalNetwork = Switch::Unset;
+  network.PrepareRoutesBeforeDial(kServerName, wow);
+  EXPECT_EQ(Count(machine, u"0.0.0.0"), 0u) << machine.Dump();
+  EXPECT_EQ(Count(machine, kServerAddress), 0u);
+  EXPECT_EQ(session.DefaultRouteRemoved, 1);
+
+  network.RestoreNetworkOnExit();
+  EXPECT_EQ(Count(machine, u"0.0.0.0", u"192.168.1.1", 11), 1u) << machine.Dump();
+}
+
 TEST_F(NetworkConfigurationTest, OneLocalDnsServerGivesOneDnsHostRoute) {
-  session.StopLocalNetwork = u"2";
+  session.Options.StopLocalNetwork = Switch::On;
   session.LocalDnsServers = u"114.114.114.114";
   const std::size_t routesBefore = machine.Routes().size();
   network.PrepareRoutesBeforeDial(kServerName, wow);
@@ -273,7 +295,7 @@ TEST_F(NetworkConfigurationTest, TheMachinesOwnRouteToAGameDestinationSurvivesAD
 }
 
 TEST_F(NetworkConfigurationTest, AServerNameThatDoesNotResolveGivesNoServerRouteUntilTheNextDisconnect) {
-  session.StopLocalNetwork = u"2";
+  session.Options.StopLocalNetwork = Switch::On;
   facts.RemoveHost(Text(kServerName));
   network.PrepareRoutesBeforeDial(kServerName, wow);
   EXPECT_EQ(Count(machine, kServerAddress), 0u);
@@ -287,7 +309,7 @@ TEST_F(NetworkConfigurationTest, AServerNameThatDoesNotResolveGivesNoServerRoute
 }
 
 TEST_F(NetworkConfigurationTest, FailingStepsAreLoggedAndTheNextStepsStillRun) {
-  session.StopLocalNetwork = u"2";
+  session.Options.StopLocalNetwork = Switch::On;
   routes.throwing = true;
   network.PrepareRoutesBeforeDial(kServerName, allTraffic);
   EXPECT_EQ(session.BypassRouteAdded, 0) << "a failed bypass step is tried again at the next connect";

@@ -42,7 +42,7 @@ struct LoggedMachine {
     own.protocol = 3;
     table.AddMachineRoute(own);
     session.SizeRouteLists();
-    session.StopLocalNetwork = u"2";
+    session.Options.StopLocalNetwork = Switch::On;
     session.BypassIp = u"198.51.100.9";
     session.DnsServers = u"8.8.8.8";
   }

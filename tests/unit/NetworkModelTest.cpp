@@ -240,7 +240,7 @@ class Sequence {
       : random_(seed), counts_(counts), routeLists_(routeLists) {
     MoveRouteLists(routeLists_, b_.session);
     b_.facts.SetHostAddress(Text(kServer), Text(kServer));
-    b_.session.StopLocalNetwork = random_() % 2 == 0 ? u"1" : u"2";
+    b_.session.Options.StopLocalNetwork = random_() % 2 == 0 ? Switch::Off : Switch::On;
     baseline_ = machine_.Image();
     // The user clicks inside the client's waits: its pumps and its boxes.
     b_.loop.SetWaitObserver([this] { MaybeClickInsideAWait(); });
@@ -370,16 +370,16 @@ class Sequence {
     ++counts_.runs;
     clicksArmed_ = false;
     // Settings live in the registry; the session starts afresh.
-    const Text stopLocal = b_.session.StopLocalNetwork;
+    const Switch stopLocal = b_.session.Options.StopLocalNetwork;
     const Text dnsServers = b_.session.DnsServers;
-    const Text redial = b_.session.RedialEnabled;
+    const Switch redial = b_.session.Options.RedialEnabled;
     Session fresh;
     MoveRouteLists(b_.session, fresh);
     b_.session = std::move(fresh);
-    b_.session.StopLocalNetwork = stopLocal;
+    b_.session.Options.StopLocalNetwork = stopLocal;
     b_.session.DnsServers = dnsServers;
-    b_.session.RedialEnabled = redial.empty() ? Text(u"1") : redial;
-    b_.session.RedialSeconds = u"20";
+    b_.session.Options.RedialEnabled = redial == Switch::Unset ? Switch::Off : redial;
+    b_.session.Options.RedialSeconds = 20;
     // What the ended program left posted dies with it.
     b_.loop.Restart();
     run_ = std::make_unique<ClientRun>(b_, parts_, machine_);
@@ -437,7 +437,7 @@ class Sequence {
   // What the table will have to show once this dial is up.
   void BeforePrepare(const RoutingChoice& choice) {
     EXPECT_EQ(choice.gameOnlyMode, gameOnly_);
-    stopLocalAtConnect_ = b_.session.StopLocalNetwork;
+    stopLocalAtConnect_ = b_.session.Options.StopLocalNetwork;
     // The bypass route is made once per run, from the table's first row as
     // its template: only the machine's default route makes a row Windows
     // takes. After stop-local removed it, the attempt fails and is not made
@@ -451,7 +451,7 @@ class Sequence {
     Session& session = b_.session;
     switch (random_() % 3) {
       case 0:
-        session.StopLocalNetwork = session.StopLocalNetwork == u"2" ? u"1" : u"2";
+        session.Options.StopLocalNetwork = session.Options.StopLocalNetwork == Switch::On ? Switch::Off : Switch::On;
         break;
       case 1: {
         static const TextView choices[] = {u"", u"8.8.8.8,8.8.4.4", u"223.5.5.5", u"aa"};
@@ -459,7 +459,7 @@ class Sequence {
         break;
       }
       default:
-        session.RedialEnabled = session.RedialEnabled == u"2" ? u"1" : u"2";
+        session.Options.RedialEnabled = session.Options.RedialEnabled == Switch::On ? Switch::Off : Switch::On;
         break;
     }
   }
@@ -537,7 +537,7 @@ class Sequence {
     machine_.routes.Sync();
     const std::optional<std::uint32_t> tunnel = machine_.table.TunnelIndex();
     ASSERT_TRUE(tunnel.has_value()) << "connected without a tunnel";
-    const bool stopLocal = stopLocalAtConnect_ == u"2";
+    const bool stopLocal = stopLocalAtConnect_ == Switch::On;
     EXPECT_EQ(HasRoute(u"0.0.0.0", u"0.0.0.0", kRouter, kEthernetIndex), !stopLocal);
     EXPECT_EQ(HasRoute(kServer, u"255.255.255.255", kRouter, kEthernetIndex), stopLocal);
     if (!gameOnly_) {
@@ -568,7 +568,7 @@ class Sequence {
   bool gameOnly_ = false;
   bool bypassExpected_ = false;
   Text dnsApplied_;
-  Text stopLocalAtConnect_;
+  Switch stopLocalAtConnect_ = Switch::Unset;
   bool clicksArmed_ = false;
 };
 

@@ -51,7 +51,7 @@ void NetworkConfiguration::PrepareRoutesBeforeDial(TextView serverAddress,
       if (operations_.AddBypassRoute()) session_.BypassRouteAdded = 1;
     });
   }
-  if (session_.StopLocalNetwork == u"2") {
+  if (session_.Options.StopLocalNetwork == Switch::On) {
     if (session_.DefaultRouteRemoved == 0) {
       Guarded("default route removal", [this] {
         operations_.PrepareDefaultRouteRemoval();
@@ -76,7 +76,7 @@ void NetworkConfiguration::PrepareRoutesBeforeDial(TextView serverAddress,
       });
       session_.LineRouteAdded = 1;
     }
-  } else if (session_.StopLocalNetwork == u"1") {
+  } else if (session_.Options.StopLocalNetwork == Switch::Off) {
     if (session_.DefaultRouteRemoved == 1) {
       Guarded("default route restore", [this] {
         operations_.PrepareDefaultRouteRestore();

@@ -5,14 +5,15 @@
 // and only the main thread reads or writes it. Components receive it by
 // reference; nothing else in the client holds mutable process-wide state.
 //
-// Conventions: an empty text means "not set"; byte flags hold 0 or 1; many
-// option values are the texts "2" (on, yes) and "1" (off, no) and are compared
-// literally.
+// Conventions: an empty text means "not set"; byte flags hold 0 or 1; the
+// connection's options are typed (ConnectionOptions: on, off or unset); some
+// discovery and window values are the texts "2" (yes) and "1" (no).
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "core/base/Text.h"
+#include "core/session/ConnectionOptions.h"
 #include "core/netconfig/RouteRecord.h"
 
 namespace dezor {
@@ -105,17 +106,8 @@ struct Session {
   Text DnsRouteIp2;
   int HotKeyAtom = 0;
 
-  // --- Setting mirrors ("2" on, "1" off unless noted) ---
-  Text AutoChangeEnabled;
-  Text AutoChangeSeconds;   // seconds as text
-  Text AutoChangeClearsCache;
-  Text HotKeyEnabled;
-  Text HotKeyName;          // "F6".."F12", "HOME" or "END"
-  Text HotKeyClearsCache;
-  Text RedialEnabled;
-  Text RedialSeconds;       // seconds as text
-  Text MinimizeOnConnect;
-  Text StopLocalNetwork;
+  // --- Setting mirrors ---
+  ConnectionOptions Options;
 
   // --- Game chooser results ---
   Text ChosenRouteName;

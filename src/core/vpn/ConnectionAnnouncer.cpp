@@ -20,7 +20,7 @@ void ConnectionAnnouncer::Timer2Timer() {
 
   state.statuslabel.text = kConnectedStatus.In(localizer);
   state.StatusBar1_Panel0.text = kConnectedPanel.In(localizer);
-  if (session.MinimizeOnConnect == u"2") state.minimizeToTray.Raise();
+  if (session.Options.MinimizeOnConnect == Switch::On) state.minimizeToTray.Raise();
   context.tray.SetHint(state.caption);
   Text text = kAnnouncedUserPrefix.In(localizer);
   text.append(session.UserName)
