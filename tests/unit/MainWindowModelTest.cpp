@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, AnEnglishLoginEnablesTheTrayWithTheEnglishTitle) {
   EXPECT_EQ(State().caption, u"Dezor Network Game Client v2.1");
   EXPECT_TRUE(b_.tray.enabled);
   EXPECT_EQ(b_.tray.hint, u"Dezor Network Game Client v2.1");
-  EXPECT_EQ(b_.session.routerlistdns.size(), kRouteListSlots);
+  EXPECT_EQ(b_.services.routeListSizings, 1);
   EXPECT_EQ(b_.log, (CallLog{"CreateRasComponents", "tray on"}));
 }
 

@@ -41,7 +41,7 @@ struct LoggedMachine {
     own.type = 3;
     own.protocol = 3;
     table.AddMachineRoute(own);
-    session.SizeRouteLists();
+    network.Routing().SizeRouteLists();
     session.Options.StopLocalNetwork = Switch::On;
     session.BypassIp = u"198.51.100.9";
     session.DnsServers = u"8.8.8.8";

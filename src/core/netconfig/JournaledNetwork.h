@@ -70,6 +70,8 @@ class JournaledNetwork final : public NetworkChanges {
   void getlocaldns() { dns_.getlocaldns(); }
   // The route operations, for the main window's hidden diagnostics.
   RouteOperations& Routes() { return configuration_.Routes(); }
+  // The route flags and lists the composites keep (sized by the main window's create step).
+  RouteState& Routing() { return configuration_.State(); }
   const JournalEntries& Journal() const { return journal_.Entries(); }
   std::vector<AdapterReport> ReadAdapters() { return ports_.routes.ReadAdapters(); }
   // Called after each composite with its name (and after its line in the

@@ -1,6 +1,6 @@
 #pragma once
 // The whole state of one user session: identity, server addresses, discovery
-// values, catalogues, connection, route and DNS state, and the setting mirrors.
+// values, catalogues, connection, DNS state, and the setting mirrors.
 // Exactly one Session exists per process; it is owned by the application object
 // and only the main thread reads or writes it. Components receive it by
 // reference; nothing else in the client holds mutable process-wide state.
@@ -14,7 +14,6 @@
 
 #include "core/base/Text.h"
 #include "core/session/ConnectionOptions.h"
-#include "core/netconfig/RouteRecord.h"
 
 namespace dezor {
 
@@ -91,19 +90,13 @@ struct Session {
   int RedialCount = 0;
 
   // --- Network configuration state ---
-  ByteFlag GameRoutesAdded = 0;
-  ByteFlag BypassRouteAdded = 0;
-  ByteFlag DefaultRouteRemoved = 0;
-  ByteFlag LineRouteAdded = 0;
-  ByteFlag DnsRoutesAdded = 0;
   Text LocalDnsServers;
   Text LocalDnsSource;     // "2" static server value, "3" DHCP-assigned value
   Text LocalInterfaceKey;
   Text DnsSwitchState;     // "1" DNS as found, "2" switched
   Text DnsChoice;          // "1" to "6"
   Text DnsServers;
-  Text DnsRouteIp1;
-  Text DnsRouteIp2;
+  Text gwipdef;
   int HotKeyAtom = 0;
 
   // --- Setting mirrors ---
@@ -114,20 +107,6 @@ struct Session {
   Text ChosenGameName;
   Text ChosenGameArea;
   Text ChosenGameServer;
-
-  // --- Route lists of the main window (sized when the main window is created) ---
-  Tmyrouters routerlist;
-  Tmyrouters routerlist2;
-  Tmyrouters routerlistdef;
-  Tmyrouters routerlistdef2;
-  Tmyrouters routerlistip;
-  Tmyrouters routerlistdns;
-  Text routergwdef;
-  Text gwipdef;
-  int ifindexdef = 0;
-
-  // Sizes the six route lists to their fixed number of empty slots.
-  void SizeRouteLists();
 };
 
 }  // namespace dezor

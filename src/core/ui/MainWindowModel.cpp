@@ -72,7 +72,7 @@ void MainWindowModel::FormCreate() {
   }
   context_.tray.SetEnabled(true);
   context_.tray.SetHint(state_.caption);
-  context_.session.SizeRouteLists();
+  context_.services.SizeRouteLists();
   state_.stage = MainWindowStage::Running;
 }
 
