@@ -388,7 +388,7 @@ class Sequence {
     run_->watched.beforePrepare = [this](const RoutingChoice& choice) { BeforePrepare(choice); };
     // The DNS choice applies from the next connection on.
     run_->watched.beforeApply = [this] {
-      if (b_.session.DnsSwitchState == u"1") dnsApplied_ = b_.session.DnsServers;
+      if (run_->network.Dns().DnsSwitchState == DnsSwitchPosition::AsFound) dnsApplied_ = b_.session.DnsServers;
     };
     dnsApplied_.clear();
     run_->network.UndoLeftovers();

@@ -29,7 +29,7 @@ JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
                                   .setProhibitIpSec = [this] { return l2tp_.SetProhibitIpSec(); },
                                   .forcePrerequisites =
                                       [this] { l2tp_.ForceL2tpPrerequisites(); }},
-                         .localDnsServers = [this] { return session_.LocalDnsServers; },
+                         .localDnsServers = [this] { return dns_.State().LocalDnsServers; },
                      }) {
   journal_.SetBootTime(bootTime_);
   configuration_.afterComposite = [this](std::string_view composite) { CompositeFinished(composite); };

@@ -68,6 +68,8 @@ class JournaledNetwork final : public NetworkChanges {
 
   // Reads the local adapter's own DNS servers (the main window's set-up).
   void getlocaldns() { dns_.getlocaldns(); }
+  // What the DNS switch found and where it stands.
+  const DnsState& Dns() const { return dns_.State(); }
   // The route operations, for the main window's hidden diagnostics.
   RouteOperations& Routes() { return configuration_.Routes(); }
   // The route flags and lists the composites keep (sized by the main window's create step).

@@ -1,6 +1,8 @@
 #pragma once
 // The whole state of one user session: identity, server addresses, discovery
-// values, catalogues, connection, DNS state, and the setting mirrors.
+// values, catalogues, window and connection state, and the setting mirrors.
+// The network side keeps its own state: the route flags and lists in
+// NetworkConfiguration, what the DNS switch found in DnsSwitch.
 // Exactly one Session exists per process; it is owned by the application object
 // and only the main thread reads or writes it. Components receive it by
 // reference; nothing else in the client holds mutable process-wide state.
@@ -71,6 +73,7 @@ struct Session {
   std::optional<LineNodeId> CurrentLineNode;
   std::optional<LineNodeId> SelectedLineNode;
   Text AppDir;  // program folder with a trailing backslash
+  int HotKeyAtom = 0;  // the IP-change hot key's global atom
   // The only value read by other threads (the latency workers); a single byte.
   ByteFlag BatchTestRunning = 0;
 
@@ -89,18 +92,10 @@ struct Session {
   double ConnectStartTime = 0.0;  // date-time as days since 1899-12-30
   int RedialCount = 0;
 
-  // --- Network configuration state ---
-  Text LocalDnsServers;
-  Text LocalDnsSource;     // "2" static server value, "3" DHCP-assigned value
-  Text LocalInterfaceKey;
-  Text DnsSwitchState;     // "1" DNS as found, "2" switched
-  Text DnsChoice;          // "1" to "6"
-  Text DnsServers;
-  Text gwipdef;
-  int HotKeyAtom = 0;
-
   // --- Setting mirrors ---
   ConnectionOptions Options;
+  Text DnsChoice;   // "1" to "6"
+  Text DnsServers;  // the chosen DNS servers, empty for the adapters' own
 
   // --- Game chooser results ---
   Text ChosenRouteName;

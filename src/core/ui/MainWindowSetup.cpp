@@ -13,7 +13,6 @@ namespace {
 constexpr TextView kShowPending = u"2";
 constexpr TextView kShowDone = u"1";
 constexpr TextView kGameModeOn = u"2";
-constexpr TextView kDnsAsFound = u"1";
 
 // The route list that sends every game but the listed ones through the tunnel.
 constexpr MessageTexts kAllOtherGames{u"其它所有游戏", u"all other games"};
@@ -36,10 +35,9 @@ void FillAreasAndLines(MainWindowState& state, ClientContext& context) {
 
   state.linelabel.text = CurrentLineLabel(context.localizer, state.IPAddrTxt.SelectedText());
 
+  // The first reading of a run also puts the DNS switch at "as found"; a later
+  // showing while the servers are switched must not lose their restore.
   services.getlocaldns();
-  // Only before anything was switched: a later showing while the servers are
-  // switched must not lose their restore.
-  if (session.DnsSwitchState.empty()) session.DnsSwitchState = Text(kDnsAsFound);
 
   const DnsChoiceRead dns = context.settings.LoadDnsChoice();
   if (dns.choice) session.DnsChoice = *dns.choice;
