@@ -26,6 +26,12 @@ using LineNodeId = std::uint32_t;
 
 using ByteFlag = std::uint8_t;
 
+// GameModeOffered when the service offers game routing (route lists, game tab).
+inline constexpr TextView kGameModeOn = u"2";
+// MainShowState from the show event until the set-up step ran, and after it.
+inline constexpr TextView kMainShowPending = u"2";
+inline constexpr TextView kMainShowDone = u"1";
+
 struct Session {
   // --- Identity and credentials (set by the login exchange) ---
   ByteFlag LoggedIn = 0;
