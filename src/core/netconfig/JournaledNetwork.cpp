@@ -6,8 +6,7 @@
 namespace dezor {
 
 JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
-    : session_(session),
-      ports_(std::move(ports)),
+    : ports_(std::move(ports)),
       bootTime_(ports_.systemFacts.BootTime()),
       nameServers_(ports_.registry),
       journal_(ports_.registry, ports_.journalKey, ports_.log),

@@ -109,7 +109,6 @@ class JournaledNetwork final : public NetworkChanges {
   UndoPorts UndoPortsNow(bool withPhonebook);
   void CompositeFinished(std::string_view composite);
 
-  Session& session_;
   MachineNetworkPorts ports_;
   // When this boot of the machine began: what the journal records and what
   // its records are checked against.
