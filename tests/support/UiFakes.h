@@ -138,7 +138,7 @@ class RecordingServices final : public MainWindowServices {
   void CreateRasComponents() override { Log("CreateRasComponents"); }
   void FreeRasComponents() override { Log("FreeRasComponents"); }
   void ReleaseHotKey() override { Log("ReleaseHotKey"); }
-  // Counted, not logged: the create step's sizing is no call the window's steps order.
+  // Counted apart from the call log, which the tests compare step for step.
   void SizeRouteLists() override { ++routeListSizings; }
   bool RebuildAreaLists() override {
     Log("RebuildAreaLists");

@@ -92,6 +92,7 @@ TEST_F(MainWindowTest, WithoutALoginTheCreateStepClosesAndEndsTheProcess) {
   EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "tray on"), 0);
   EXPECT_FALSE(b_.registry.HasKey(b_.keys.machine));  // nothing saved
   EXPECT_TRUE(b_.prompt.requests.empty());
+  EXPECT_EQ(b_.services.routeListSizings, 0);
 }
 
 TEST_F(MainWindowTest, AnEnglishLoginEnablesTheTrayWithTheEnglishTitle) {
