@@ -13,7 +13,7 @@
 #include "core/netconfig/JournaledRoutes.h"
 #include "core/netconfig/NetworkJournal.h"
 #include "core/netconfig/RouteOperations.h"
-#include "core/session/Session.h"
+#include "core/netconfig/RouteState.h"
 #include "platform/sim/MemoryLog.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimRouteMachine.h"
@@ -37,20 +37,20 @@ class CountingRegistry final : public sim::SimRegistry {
   std::uint64_t written = 0;
 };
 
-void FillGameRoutes(Session& session) {
-  session.SizeRouteLists();
+void FillGameRoutes(RouteState& state) {
+  state.SizeRouteLists();
   for (std::uint32_t slot = 0; slot < kRouteListSlots; ++slot) {
     const std::uint32_t network = (44u << 24) + (slot << 8);
     const std::uint32_t inNetworkOrder = ((network >> 24) & 0xFFu) | ((network >> 8) & 0xFF00u) |
                                          ((network << 8) & 0xFF0000u);
-    session.routerlist[slot] = {FormatIpv4(inNetworkOrder), u"255.255.255.0", Text(kClientAddress)};
+    state.routerlist[slot] = {FormatIpv4(inNetworkOrder), u"255.255.255.0", Text(kClientAddress)};
   }
 }
 
 // One run of the client over a connected machine: the journal in the
 // registry, the route operations over the journaled table.
 struct JournaledClient {
-  explicit JournaledClient(Session& session) : operations(session, routes) {
+  explicit JournaledClient(RouteState& state) : operations(state, routes) {
     machine.AddTunnel(kClientAddress, false);
     journal.Load();
   }
@@ -69,12 +69,12 @@ void Report(benchmark::State& state, std::uint64_t bytes, std::uint64_t writes) 
 }
 
 void BM_GameRoutes20000InstallAndRemoveJournaled(benchmark::State& state) {
-  Session session;
-  FillGameRoutes(session);
+  RouteState routeState;
+  FillGameRoutes(routeState);
   std::uint64_t bytes = 0, writes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto client = std::make_unique<JournaledClient>(session);
+    auto client = std::make_unique<JournaledClient>(routeState);
     state.ResumeTiming();
     client->operations.AddGameRoutes();
     client->operations.DeleteGameRoutes();
@@ -94,12 +94,12 @@ void BM_GameRoutes20000InstallAndRemoveJournaled(benchmark::State& state) {
 BENCHMARK(BM_GameRoutes20000InstallAndRemoveJournaled)->Unit(benchmark::kMillisecond);
 
 void BM_ServerRouteBesideGameRoutes20000Journaled(benchmark::State& state) {
-  Session session;
-  FillGameRoutes(session);
-  JournaledClient client(session);
+  RouteState routeState;
+  FillGameRoutes(routeState);
+  JournaledClient client(routeState);
   client.operations.AddGameRoutes();
-  session.routergwdef = u"192.168.1.1";
-  session.ifindexdef = 11;
+  routeState.routergwdef = u"192.168.1.1";
+  routeState.ifindexdef = 11;
   client.operations.PrepareServerRoute(u"203.0.113.7");
   std::uint64_t bytes = 0, writes = 0;
   for (auto _ : state) {

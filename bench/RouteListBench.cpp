@@ -9,7 +9,7 @@
 
 #include "core/base/Ipv4Text.h"
 #include "core/netconfig/RouteOperations.h"
-#include "core/session/Session.h"
+#include "core/netconfig/RouteState.h"
 #include "platform/sim/SimRouteMachine.h"
 
 namespace dezor {
@@ -18,13 +18,13 @@ namespace {
 constexpr TextView kClientAddress = u"10.8.0.2";
 
 // 20 000 distinct /24 ranges from 44.0.0.0 on, through the tunnel.
-void FillGameRoutes(Session& session) {
-  session.SizeRouteLists();
+void FillGameRoutes(RouteState& state) {
+  state.SizeRouteLists();
   for (std::uint32_t slot = 0; slot < kRouteListSlots; ++slot) {
     const std::uint32_t network = (44u << 24) + (slot << 8);
     const std::uint32_t inNetworkOrder = ((network >> 24) & 0xFFu) | ((network >> 8) & 0xFF00u) |
                                          ((network << 8) & 0xFF0000u);
-    session.routerlist[slot] = {FormatIpv4(inNetworkOrder), u"255.255.255.0", Text(kClientAddress)};
+    state.routerlist[slot] = {FormatIpv4(inNetworkOrder), u"255.255.255.0", Text(kClientAddress)};
   }
 }
 
@@ -48,12 +48,12 @@ void DeleteComparingEverySlot(RoutePort& routes, const Tmyrouters& list) {
 }
 
 void BM_GameRoutes20000InstallAndRemove(benchmark::State& state) {
-  Session session;
-  FillGameRoutes(session);
+  RouteState routeState;
+  FillGameRoutes(routeState);
   for (auto _ : state) {
     state.PauseTiming();
     sim::SimRouteMachine machine = ConnectedMachine();
-    RouteOperations operations(session, machine);
+    RouteOperations operations(routeState, machine);
     state.ResumeTiming();
     operations.AddGameRoutes();
     operations.DeleteGameRoutes();
@@ -68,14 +68,14 @@ void BM_GameRoutes20000InstallAndRemove(benchmark::State& state) {
 BENCHMARK(BM_GameRoutes20000InstallAndRemove)->Unit(benchmark::kMillisecond);
 
 void BM_GameRoutes20000RemoveComparingEveryRowWithEverySlot(benchmark::State& state) {
-  Session session;
-  FillGameRoutes(session);
+  RouteState routeState;
+  FillGameRoutes(routeState);
   for (auto _ : state) {
     state.PauseTiming();
     sim::SimRouteMachine machine = ConnectedMachine();
-    RouteOperations(session, machine).AddGameRoutes();
+    RouteOperations(routeState, machine).AddGameRoutes();
     state.ResumeTiming();
-    DeleteComparingEverySlot(machine, session.routerlist);
+    DeleteComparingEverySlot(machine, routeState.routerlist);
   }
 }
 BENCHMARK(BM_GameRoutes20000RemoveComparingEveryRowWithEverySlot)

@@ -129,7 +129,7 @@ int ClientApplication::Run() {
   speedTest_.Create(module_, mainWindow_.Handle());
   // What the settings window's create step loads at start, as far as the
   // connection reads it: the redial and the minimize and stop-local options.
-  ApplyConnectionOptionMirrors(settings_.LoadOptions(), session_);
+  ApplyConnectionOptionMirrors(settings_.LoadOptions(), session_.Options);
 
   MSG message;
   while (!loop_.Terminating() && GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -138,6 +138,8 @@ class RecordingServices final : public MainWindowServices {
   void CreateRasComponents() override { Log("CreateRasComponents"); }
   void FreeRasComponents() override { Log("FreeRasComponents"); }
   void ReleaseHotKey() override { Log("ReleaseHotKey"); }
+  // Counted apart from the call log, which the tests compare step for step.
+  void SizeRouteLists() override { ++routeListSizings; }
   bool RebuildAreaLists() override {
     Log("RebuildAreaLists");
     return rebuildSucceeds;
@@ -154,6 +156,7 @@ class RecordingServices final : public MainWindowServices {
   }
 
   bool rebuildSucceeds = true;
+  int routeListSizings = 0;
   std::vector<AdapterReport> adapters;
   // Called after each logged call with its name.
   std::function<void(const std::string&)> onCall;

@@ -34,8 +34,8 @@ struct ConnectionBench {
     session.UserPassword = u"pw-abc";
     session.ControlServerAddress = u"10.0.0.1:80";
     session.AccountInfoText = u"剩余30天";
-    session.RedialEnabled = u"1";
-    session.RedialSeconds = u"30";
+    session.Options.RedialEnabled = Switch::Off;
+    session.Options.RedialSeconds = 30;
     UseLine(scheme);
   }
 
@@ -356,8 +356,8 @@ TEST_F(ConnectionTest, ARasErrorAfterTheDeadlineReplacesItsText) {
 }
 
 TEST_F(ConnectionTest, ADropWithRedialOnRedialsEveryRedialSeconds) {
-  b_.session.RedialEnabled = u"2";
-  b_.session.RedialSeconds = u"60";
+  b_.session.Options.RedialEnabled = Switch::On;
+  b_.session.Options.RedialSeconds = 60;
   ras_.QueueScript({.dropAfterMs = 5000});
   ras_.QueueScript({.neverDecides = true});  // the line does not come back at first
   ConnectAndWait();                           // up at 1 s, watcher every 20 s
@@ -384,7 +384,7 @@ TEST_F(ConnectionTest, ADropWithRedialOnRedialsEveryRedialSeconds) {
 
 TEST_F(ConnectionTest, TheTrayPictureShowsWhetherTheConnectionIsUp) {
   using enum TrayPicture;
-  b_.session.RedialEnabled = u"2";
+  b_.session.Options.RedialEnabled = Switch::On;
   ras_.QueueScript({.failWithError = 691});
   main_.btn_connClick();
   b_.loop.AdvanceBy(1000);
@@ -431,8 +431,8 @@ TEST_F(ConnectionTest, ADropWithRedialOffRepeatsItsNoticeUntilDisconnected) {
 }
 
 TEST_F(ConnectionTest, TheRedialCapStopsTheWatcherAtTheTwoHundredthRedial) {
-  b_.session.RedialEnabled = u"2";
-  b_.session.RedialSeconds = u"";  // keeps the 20 s interval
+  b_.session.Options.RedialEnabled = Switch::On;
+  b_.session.Options.RedialSeconds = std::nullopt;  // keeps the 20 s interval
   b_.session.RedialCount = 199;
   ras_.QueueScript({.dropAfterMs = 5000});
   ras_.QueueScript({.dropAfterMs = 5000});
@@ -453,10 +453,35 @@ TEST_F(ConnectionTest, TheRedialCapStopsTheWatcherAtTheTwoHundredthRedial) {
   EXPECT_FALSE(Enabled("autodialstatus"));
 }
 
+TEST_F(ConnectionTest, ARedialTakesOnlyAPositiveRedialInterval) {
+  struct Case {
+    const char* name;
+    std::optional<int> seconds;
+    std::uint32_t interval;
+  };
+  const Case cases[] = {{"45 s", 45, 45000},
+                        {"none read", std::nullopt, 20000},
+                        {"zero", 0, 20000},
+                        {"negative", -30, 20000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConnectionBench bench(u"5");
+    bench.b.session.Options.RedialEnabled = Switch::On;
+    bench.b.session.Options.RedialSeconds = c.seconds;
+    bench.parts.ras.QueueScript({.dropAfterMs = 5000});
+    bench.parts.ras.QueueScript({.neverDecides = true});
+    bench.main.btn_connClick();
+    // Up at 1 s and dropped at 6 s; the drop watcher sees it at 21 s and redials.
+    bench.b.loop.AdvanceBy(21000);
+    ASSERT_EQ(bench.parts.ras.Dials().size(), 2u);
+    EXPECT_EQ(bench.b.loop.FindTimer("autodialstatus")->Interval(), c.interval);
+  }
+}
+
 TEST_F(ConnectionTest, DisconnectDuringADialHangsUpAndALateErrorStillShows) {
   ras_.SetScript({.neverDecides = true, .errorAfterHangUp = 691, .errorAfterHangUpMs = 500});
-  b_.session.AutoChangeEnabled = u"2";
-  b_.session.AutoChangeSeconds = u"60";
+  b_.session.Options.AutoChangeEnabled = Switch::On;
+  b_.session.Options.AutoChangeSeconds = 60;
   main_.btn_connClick();
   EXPECT_TRUE(Enabled("autochangeline"));
   b_.loop.AdvanceBy(300);
@@ -482,7 +507,7 @@ TEST_F(ConnectionTest, DisconnectDuringADialHangsUpAndALateErrorStillShows) {
 
 TEST_F(ConnectionTest, EnglishTextsOfTheWholeRoad) {
   b_.session.UiLanguage = 2;
-  b_.session.RedialEnabled = u"1";
+  b_.session.Options.RedialEnabled = Switch::Off;
   ras_.QueueScript({.dropAfterMs = 5000});
   main_.btn_connClick();
   EXPECT_EQ(State().statuslabel.text, u"Connecting...");
@@ -526,7 +551,7 @@ TEST_F(ConnectionTest, ClosingWhileConnectedHangsUpInTheCloseStep) {
 TEST_F(ConnectionTest, NoWatcherRunsWhileTheCloseStepWaitsForTheHangUp) {
   // Redial on. The connection is replaced by a dial that negotiates for good
   // and whose hang-up takes 3 s, in which the drop watcher falls due.
-  b_.session.RedialEnabled = u"2";
+  b_.session.Options.RedialEnabled = Switch::On;
   ras_.QueueScript({});
   ras_.QueueScript({.neverDecides = true, .hangUpMs = 3000});
   ConnectAndWait();  // the drop watcher first falls due 20 s from now
@@ -544,23 +569,23 @@ TEST_F(ConnectionTest, NoWatcherRunsWhileTheCloseStepWaitsForTheHangUp) {
 TEST_F(ConnectionTest, AutomaticChangeIsArmedByTheConnectButtonOnly) {
   struct Case {
     const char* name;
-    Text seconds;
+    std::optional<int> seconds;
     bool viaChanger;
     bool armed;
     std::uint32_t interval;
   };
-  const Case cases[] = {{"29", u"29", false, false, 30000},
-                        {"30", u"30", false, true, 40000},
-                        {"not a number", u"3O", false, false, 30000},
-                        {"IP changer", u"30", true, false, 30000}};
+  const Case cases[] = {{"29", 29, false, false, 30000},
+                        {"30", 30, false, true, 40000},
+                        {"not a number", std::nullopt, false, false, 30000},
+                        {"IP changer", 30, true, false, 30000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConnectionBench bench(u"1");
     test::UiTestBench& b = bench.b;
     test::MainWindowTestParts& parts = bench.parts;
     MainWindowModel& main = bench.main;
-    b.session.AutoChangeEnabled = u"2";
-    b.session.AutoChangeSeconds = c.seconds;
+    b.session.Options.AutoChangeEnabled = Switch::On;
+    b.session.Options.AutoChangeSeconds = c.seconds;
     if (c.viaChanger) {
       main.Connection().btn_conn2Click();
     } else {
@@ -573,8 +598,8 @@ TEST_F(ConnectionTest, AutomaticChangeIsArmedByTheConnectButtonOnly) {
 }
 
 TEST_F(ConnectionTest, AFailedDialKicksTheAutomaticChangeAfterOneSecond) {
-  b_.session.AutoChangeEnabled = u"2";
-  b_.session.AutoChangeSeconds = u"180";
+  b_.session.Options.AutoChangeEnabled = Switch::On;
+  b_.session.Options.AutoChangeSeconds = 180;
   std::vector<std::uint64_t> changes;
   main_.Connection().SetAutoChangeHandler([&] { changes.push_back(b_.loop.Now()); });
   ras_.SetScript({.failWithError = 691});
@@ -694,7 +719,7 @@ TEST_F(ConnectionTest, ALateErrorArrivingBeforeTheNextDialStartsIsNotTheNextAtte
 TEST_F(ConnectionTest, EnterWhileConnectedLeavesOneTunnelWhenTheDropWatcherFallsDueInItsWait) {
   // Redial on; the drop watcher falls due 20 s after the connection came up,
   // inside the connection check of the Enter pressed half a second before.
-  b_.session.RedialEnabled = u"2";
+  b_.session.Options.RedialEnabled = Switch::On;
   UseLine(u"2");
   AnswerIpcheck(b_.profile.UseAccountReply);
   ConnectAndWait();
@@ -732,8 +757,8 @@ TEST_F(ConnectionTest, ADisconnectDuringModeTwosServiceWaitCancelsTheDial) {
 }
 
 TEST_F(ConnectionTest, TheNextLinesDialKeepsItsDeadlineAfterAFailedDeadlineKickedTheChange) {
-  b_.session.AutoChangeEnabled = u"2";
-  b_.session.AutoChangeSeconds = u"60";
+  b_.session.Options.AutoChangeEnabled = Switch::On;
+  b_.session.Options.AutoChangeSeconds = 60;
   // The automatic change as it will run: hang up, then dial the next line.
   main_.Connection().SetAutoChangeHandler([&] {
     main_.Connection().btn_disconn2Click();

@@ -1,5 +1,6 @@
 // The connection's option mirrors as the program loads them at start: from the
 // user key, each block whole or not at all.
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -9,11 +10,16 @@
 namespace dezor {
 namespace {
 
+using enum Switch;
+
+// What the mirrors held before the options were read.
+constexpr int kSecondsBefore = 99;
+
 struct Mirrors {
-  Text redialEnabled;
-  Text redialSeconds;
-  Text minimizeOnConnect;
-  Text stopLocalNetwork;
+  Switch redialEnabled;
+  std::optional<int> redialSeconds;
+  Switch minimizeOnConnect;
+  Switch stopLocalNetwork;
 
   bool operator==(const Mirrors&) const = default;
 };
@@ -25,25 +31,31 @@ TEST(ConnectionOptionMirrorsTest, EachBlockOfStoredOptionsSetsItsMirrorsWholeOrN
     Mirrors expected;
   };
   const Case cases[] = {
-      {"fresh installation: no redial, minimize on", {}, {u"1", u"before", u"2", u"1"}},
+      {"fresh installation: no redial, minimize on", {}, {Off, kSecondsBefore, On, Off}},
       {"redial on with its interval",
        {{u"redialcheck", Flag(1)}, {u"redialtime", Str(u"45")}},
-       {u"2", u"45", u"2", u"1"}},
+       {On, 45, On, Off}},
       {"redial off keeps the interval mirror",
        {{u"redialcheck", Flag(0)}, {u"redialtime", Str(u"45")}},
-       {u"1", u"before", u"2", u"1"}},
+       {Off, kSecondsBefore, On, Off}},
       {"redial on without a stored interval: an empty one",
        {{u"redialcheck", Flag(1)}},
-       {u"2", u"", u"2", u"1"}},
+       {On, std::nullopt, On, Off}},
+      {"redial on with an interval that is not a whole number: none",
+       {{u"redialcheck", Flag(1)}, {u"redialtime", Str(u"4 5")}},
+       {On, std::nullopt, On, Off}},
+      {"redial on with a negative interval: read as it is",
+       {{u"redialcheck", Flag(1)}, {u"redialtime", Str(u"-45")}},
+       {On, -45, On, Off}},
       {"a redial flag stored as text: its block is not read whole",
        {{u"redialcheck", Str(u"1")}, {u"redialtime", Str(u"45")}},
-       {u"before", u"before", u"2", u"1"}},
+       {Unset, kSecondsBefore, On, Off}},
       {"minimize off, stop-local on",
        {{u"taskmincheck", Flag(0)}, {u"stoplocalcheck", Flag(1)}},
-       {u"1", u"before", u"1", u"2"}},
+       {Off, kSecondsBefore, Off, On}},
       {"a flag stored as text: its block is not read whole",
        {{u"taskmincheck", Str(u"yes")}},
-       {u"1", u"before", u"before", u"before"}},
+       {Off, kSecondsBefore, Unset, Unset}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,14 +64,13 @@ TEST(ConnectionOptionMirrorsTest, EachBlockOfStoredOptionsSetsItsMirrorsWholeOrN
     sim::SimDataProtection protection{"alice"};
     SettingsStore store{registry, protection};
     for (const auto& [name, value] : c.stored) registry.Set(keys.user, name, value);
-    Session session;
-    session.RedialEnabled = session.RedialSeconds = u"before";
-    session.MinimizeOnConnect = session.StopLocalNetwork = u"before";
+    ConnectionOptions options;
+    options.RedialSeconds = kSecondsBefore;
 
-    ApplyConnectionOptionMirrors(store.LoadOptions(), session);
+    ApplyConnectionOptionMirrors(store.LoadOptions(), options);
 
-    EXPECT_EQ((Mirrors{session.RedialEnabled, session.RedialSeconds, session.MinimizeOnConnect,
-                       session.StopLocalNetwork}),
+    EXPECT_EQ((Mirrors{options.RedialEnabled, options.RedialSeconds, options.MinimizeOnConnect,
+                       options.StopLocalNetwork}),
               c.expected);
   }
 }

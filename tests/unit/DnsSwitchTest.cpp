@@ -71,18 +71,18 @@ TEST_F(DnsSwitchTest, StaticServersAreSwitchedOnBothAdaptersAndComeBackAfterEach
   b_.OwnServers(Text(kOwnServers), Text(u"192.168.1.1"));
   b_.Choose(kGoogle);
   b_.Start();
-  EXPECT_EQ(b_.session.gwipdef, u"192.168.1.1");
-  EXPECT_EQ(b_.session.LocalInterfaceKey, kLocalAdapter);
-  EXPECT_EQ(b_.session.LocalDnsServers, kOwnServers);
-  EXPECT_EQ(b_.session.LocalDnsSource, u"2");
-  EXPECT_EQ(b_.session.DnsSwitchState, u"1");
+  EXPECT_EQ(b_.dns.State().gwipdef, u"192.168.1.1");
+  EXPECT_EQ(b_.dns.State().LocalInterfaceKey, kLocalAdapter);
+  EXPECT_EQ(b_.dns.State().LocalDnsServers, kOwnServers);
+  EXPECT_EQ(b_.dns.State().LocalDnsSource, LocalDnsOrigin::NameServer);
+  EXPECT_EQ(b_.dns.State().DnsSwitchState, DnsSwitchPosition::AsFound);
 
   for (int connection = 1; connection <= 2; ++connection) {
     SCOPED_TRACE(connection);
     const Text tunnel = b_.Connect();
     EXPECT_EQ(b_.NameServer(kLocalAdapter), SimValue{Text(kGoogle)});
     EXPECT_EQ(b_.NameServer(tunnel), SimValue{Text(kGoogle)});
-    EXPECT_EQ(b_.session.DnsSwitchState, u"2");
+    EXPECT_EQ(b_.dns.State().DnsSwitchState, DnsSwitchPosition::Switched);
     // A monitor tick while connected applies nothing more.
     b_.registry.Set(AdapterKey(kLocalAdapter), u"NameServer", Text(u"changed meanwhile"));
     b_.dns.ApplyOnConnected();
@@ -90,7 +90,7 @@ TEST_F(DnsSwitchTest, StaticServersAreSwitchedOnBothAdaptersAndComeBackAfterEach
 
     b_.Disconnect();
     EXPECT_EQ(b_.NameServer(kLocalAdapter), SimValue{Text(kOwnServers)});
-    EXPECT_EQ(b_.session.DnsSwitchState, u"1");
+    EXPECT_EQ(b_.dns.State().DnsSwitchState, DnsSwitchPosition::AsFound);
   }
 }
 
@@ -111,8 +111,8 @@ TEST(DnsSwitchDhcpTest, AdaptersWithDhcpServersOnlyGetAnEmptyValueBack) {
     b.OwnServers(c.nameServer, c.dhcpNameServer);
     b.Choose(u"223.5.5.5,223.6.6.6");
     b.Start();
-    EXPECT_EQ(b.session.LocalDnsSource, u"3");
-    EXPECT_EQ(b.session.LocalDnsServers, c.dhcpNameServer.value_or(Text()));
+    EXPECT_EQ(b.dns.State().LocalDnsSource, LocalDnsOrigin::Dhcp);
+    EXPECT_EQ(b.dns.State().LocalDnsServers, c.dhcpNameServer.value_or(Text()));
 
     b.Connect();
     EXPECT_EQ(b.NameServer(kLocalAdapter), SimValue{Text(u"223.5.5.5,223.6.6.6")});
@@ -134,7 +134,7 @@ TEST_F(DnsSwitchTest, TheDefaultChoiceNeverWrites) {
   EXPECT_EQ(b_.NameServer(kLocalAdapter), SimValue{Text(kOwnServers)});
   EXPECT_EQ(b_.registry.ValueCount(AdapterKey(kLocalAdapter)), 1u);
   EXPECT_FALSE(b_.registry.HasKey(AdapterKey(tunnel)));
-  EXPECT_EQ(b_.session.DnsSwitchState, u"1");
+  EXPECT_EQ(b_.dns.State().DnsSwitchState, DnsSwitchPosition::AsFound);
 }
 
 TEST_F(DnsSwitchTest, TheTunnelAdapterIsTheOneWithTheClientAddressNotOneThatBeginsWithIt) {
@@ -195,8 +195,8 @@ TEST(DnsSwitchNoAdapterTest, WithoutALocalAdapterNothingIsEverWritten) {
     b.OwnServers(Text(kOwnServers), std::nullopt);
     b.Choose(kGoogle);
     b.Start();
-    EXPECT_EQ(b.session.LocalInterfaceKey, u"");
-    EXPECT_EQ(b.session.LocalDnsSource, u"");
+    EXPECT_EQ(b.dns.State().LocalInterfaceKey, u"");
+    EXPECT_EQ(b.dns.State().LocalDnsSource, LocalDnsOrigin::Unknown);
 
     b.Connect();
     b.Disconnect();
@@ -214,8 +214,8 @@ TEST_F(DnsSwitchTest, ASecondSetUpWhileSwitchedKeepsTheAdaptersOwnServers) {
   b_.Start();
   b_.Connect();
   b_.Start();  // the main window shown again, restored from the tray
-  EXPECT_EQ(b_.session.LocalDnsServers, kOwnServers);
-  EXPECT_EQ(b_.session.DnsSwitchState, u"2");
+  EXPECT_EQ(b_.dns.State().LocalDnsServers, kOwnServers);
+  EXPECT_EQ(b_.dns.State().DnsSwitchState, DnsSwitchPosition::Switched);
   b_.Disconnect();
   EXPECT_EQ(b_.NameServer(kLocalAdapter), SimValue{Text(kOwnServers)});
 }
@@ -228,7 +228,7 @@ TEST_F(DnsSwitchTest, TheDialogsDefaultChoiceRestoresAtOnceAndTheNextDisconnectA
   b_.Choose(u"");
   b_.dns.Restore();
   EXPECT_EQ(b_.NameServer(kLocalAdapter), SimValue{Text(kOwnServers)});
-  EXPECT_EQ(b_.session.DnsSwitchState, u"2");
+  EXPECT_EQ(b_.dns.State().DnsSwitchState, DnsSwitchPosition::Switched);
   b_.registry.Set(AdapterKey(kLocalAdapter), u"NameServer", Text(u"changed meanwhile"));
   b_.Disconnect();
   EXPECT_EQ(b_.NameServer(kLocalAdapter), SimValue{Text(kOwnServers)});
@@ -244,10 +244,10 @@ TEST_F(DnsSwitchTest, WithoutAdministratorRightsNothingChangesAndNothingBreaks) 
   b_.registry.FailWrites(AdapterKey(kLocalAdapter));
   b_.Connect();
   EXPECT_EQ(b_.NameServer(kLocalAdapter), SimValue{Text(kOwnServers)});
-  EXPECT_EQ(b_.session.DnsSwitchState, u"2");
+  EXPECT_EQ(b_.dns.State().DnsSwitchState, DnsSwitchPosition::Switched);
   b_.Disconnect();
   EXPECT_EQ(b_.NameServer(kLocalAdapter), SimValue{Text(kOwnServers)});
-  EXPECT_EQ(b_.session.DnsSwitchState, u"1");
+  EXPECT_EQ(b_.dns.State().DnsSwitchState, DnsSwitchPosition::AsFound);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ TEST_F(MainWindowTest, WithoutALoginTheCreateStepClosesAndEndsTheProcess) {
   EXPECT_EQ(std::count(b_.log.begin(), b_.log.end(), "tray on"), 0);
   EXPECT_FALSE(b_.registry.HasKey(b_.keys.machine));  // nothing saved
   EXPECT_TRUE(b_.prompt.requests.empty());
+  EXPECT_EQ(b_.services.routeListSizings, 0);
 }
 
 TEST_F(MainWindowTest, AnEnglishLoginEnablesTheTrayWithTheEnglishTitle) {
@@ -116,7 +117,7 @@ TEST_F(MainWindowTest, AnEnglishLoginEnablesTheTrayWithTheEnglishTitle) {
   EXPECT_EQ(State().caption, u"Dezor Network Game Client v2.1");
   EXPECT_TRUE(b_.tray.enabled);
   EXPECT_EQ(b_.tray.hint, u"Dezor Network Game Client v2.1");
-  EXPECT_EQ(b_.session.routerlistdns.size(), kRouteListSlots);
+  EXPECT_EQ(b_.services.routeListSizings, 1);
   EXPECT_EQ(b_.log, (CallLog{"CreateRasComponents", "tray on"}));
 }
 
@@ -161,7 +162,6 @@ TEST_F(MainWindowTest, TheSetUpStepRuns100msAfterShowing) {
   EXPECT_TRUE(State().sPageControl1.visible);
   EXPECT_TRUE(State().sLabel5.visible);
   EXPECT_EQ(State().linelabel.text, u"当前节点：Tokyo 2");
-  EXPECT_EQ(b_.session.DnsSwitchState, u"1");
   EXPECT_EQ(b_.session.DnsChoice, u"2");
   EXPECT_EQ(b_.session.DnsServers, u"8.8.8.8,8.8.4.4");
   EXPECT_EQ(State().web1.url, u"http://10.0.0.1:80/zelvoclient21/maintop.htm");
@@ -195,7 +195,6 @@ TEST_F(MainWindowTest, ASetUpTickWithoutAShowingOnlyRefreshesPagesAndSelection) 
   main_.mainshowTimer();
   EXPECT_TRUE(b_.log.empty());
   EXPECT_EQ(b_.session.CheckDigestA, u"");
-  EXPECT_EQ(b_.session.DnsSwitchState, u"");
   EXPECT_EQ(State().web2.navigate.serial, 1u);
   EXPECT_EQ(State().sPageControl1.activePage, 1);
 }

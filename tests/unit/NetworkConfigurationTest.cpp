@@ -79,10 +79,9 @@ class ThrowingRoutes final : public RoutePort {
 class NetworkConfigurationTest : public ::testing::Test {
  protected:
   NetworkConfigurationTest() {
-    session.SizeRouteLists();
-    session.StopLocalNetwork = u"1";
+    network.State().SizeRouteLists();
+    session.Options.StopLocalNetwork = Switch::Off;
     session.BypassIp = u"198.51.100.9";
-    session.LocalDnsServers = u"202.96.128.86,202.96.134.33";
     session.RouteCatalogue = std::make_shared<IniDocument>(Text(
         u"[全部游戏]\n"
         u"[wow]\n"
@@ -101,7 +100,8 @@ class NetworkConfigurationTest : public ::testing::Test {
             [this] { return tunnelUp ? Text(kClientAddress) : Text(); },
             [this] { dnsCalls.push_back("apply"); },
             [this] { dnsCalls.push_back("restore"); },
-            {}};
+            {},
+            [this] { return localDnsServers; }};
   }
 
   // The connect handler, then the dial comes up and the monitor sees it.
@@ -129,7 +129,10 @@ class NetworkConfigurationTest : public ::testing::Test {
   sim::MemoryLog log;
   std::vector<std::string> dnsCalls;
   bool tunnelUp = false;
+  // The local adapter's own servers, as the DNS switch read them.
+  Text localDnsServers = u"202.96.128.86,202.96.134.33";
   NetworkConfiguration network{session, routes, Parts()};
+  const RouteState& state = network.State();
 
   const RoutingChoice allTraffic{false, u"全部游戏"};
   const RoutingChoice wow{true, u"wow"};
@@ -137,24 +140,24 @@ class NetworkConfigurationTest : public ::testing::Test {
 
 TEST_F(NetworkConfigurationTest, StopLocalFirstConnectDisconnectAndExit) {
   const auto before = Identities(machine.Routes());
-  session.StopLocalNetwork = u"2";
+  session.Options.StopLocalNetwork = Switch::On;
 
   network.PrepareRoutesBeforeDial(kServerName, allTraffic);
   EXPECT_EQ(Count(machine, u"198.51.100.9", u"192.168.1.1", 11), 1u) << machine.Dump();
   EXPECT_EQ(Count(machine, u"0.0.0.0"), 0u) << machine.Dump();
-  EXPECT_EQ(session.routergwdef, u"192.168.1.1");
-  EXPECT_EQ(session.ifindexdef, 11);
+  EXPECT_EQ(state.routergwdef, u"192.168.1.1");
+  EXPECT_EQ(state.ifindexdef, 11);
   for (TextView host : {TextView(u"202.96.128.86"), TextView(u"202.96.134.33"), kServerAddress}) {
     EXPECT_EQ(Count(machine, host, u"192.168.1.1", 11), 1u) << TextToUtf8(host) << machine.Dump();
   }
-  EXPECT_EQ(std::make_tuple(session.BypassRouteAdded, session.DefaultRouteRemoved,
-                            session.DnsRoutesAdded, session.LineRouteAdded),
+  EXPECT_EQ(std::make_tuple(state.BypassRouteAdded, state.DefaultRouteRemoved,
+                            state.DnsRoutesAdded, state.LineRouteAdded),
             std::make_tuple(1, 1, 1, 1));
 
   machine.AddTunnel(kClientAddress, true);
   tunnelUp = true;
   network.ApplyNetworkOnConnected(allTraffic);
-  EXPECT_EQ(session.GameRoutesAdded, 0);  // all traffic: no game routes
+  EXPECT_EQ(state.GameRoutesAdded, 0);  // all traffic: no game routes
   Disconnect();
   for (TextView host : {TextView(u"202.96.128.86"), TextView(u"202.96.134.33"), kServerAddress}) {
     EXPECT_EQ(Count(machine, host), 0u) << TextToUtf8(host);
@@ -169,7 +172,7 @@ TEST_F(NetworkConfigurationTest, StopLocalFirstConnectDisconnectAndExit) {
   EXPECT_EQ(restored.destination, 0u);
   EXPECT_EQ(restored.protocol, 3u);
   EXPECT_EQ(restored.type, 3u);
-  EXPECT_EQ(std::make_tuple(session.BypassRouteAdded, session.DefaultRouteRemoved), std::make_tuple(0, 0));
+  EXPECT_EQ(std::make_tuple(state.BypassRouteAdded, state.DefaultRouteRemoved), std::make_tuple(0, 0));
   EXPECT_EQ(dnsCalls.back(), "restore");
 }
 
@@ -181,32 +184,54 @@ TEST_F(NetworkConfigurationTest, StopLocalSwitchedOffPutsTheDefaultRouteBackBefo
   for (const Case c : {Case{"after a disconnect", true}, Case{"straight from the first connect", false}}) {
     SCOPED_TRACE(c.what);
     Session fresh;
-    fresh.SizeRouteLists();
-    fresh.StopLocalNetwork = u"2";
+    fresh.Options.StopLocalNetwork = Switch::On;
     fresh.BypassIp = session.BypassIp;
-    fresh.LocalDnsServers = session.LocalDnsServers;
     SimRouteMachine home = SimRouteMachine::HomeComputer();
     const auto before = Identities(home.Routes());
     NetworkConfiguration freshNetwork(fresh, home, Parts());
+    freshNetwork.State().SizeRouteLists();
     freshNetwork.PrepareRoutesBeforeDial(kServerName, wow);
     ASSERT_EQ(Count(home, u"0.0.0.0"), 0u);
     if (c.disconnectedBetween) freshNetwork.RestoreNetworkOnDisconnect();
 
-    fresh.StopLocalNetwork = u"1";
+    fresh.Options.StopLocalNetwork = Switch::Off;
     freshNetwork.PrepareRoutesBeforeDial(kServerName, wow);
     EXPECT_EQ(Count(home, u"0.0.0.0", u"192.168.1.1", 11), 1u) << home.Dump();
     EXPECT_EQ(Identities(home.Routes()), before) << home.Dump();
-    EXPECT_EQ(std::make_tuple(fresh.DefaultRouteRemoved, fresh.DnsRoutesAdded, fresh.LineRouteAdded),
+    const RouteState& freshState = freshNetwork.State();
+    EXPECT_EQ(std::make_tuple(freshState.DefaultRouteRemoved, freshState.DnsRoutesAdded, freshState.LineRouteAdded),
               std::make_tuple(0, 0, 0));
   }
 }
 
+TEST_F(NetworkConfigurationTest, AStopLocalOptionNotReadNeitherRemovesNorPutsBack) {
+  // Never read: the default route stays and no host route is added.
+  session.Options.StopLocalNetwork = Switch::Unset;
+  network.PrepareRoutesBeforeDial(kServerName, wow);
+  EXPECT_EQ(Count(machine, u"0.0.0.0", u"192.168.1.1", 11), 1u) << machine.Dump();
+  EXPECT_EQ(Count(machine, kServerAddress), 0u);
+
+  // Removed while on; the next dial with the option not read leaves it removed.
+  session.Options.StopLocalNetwork = Switch::On;
+  network.PrepareRoutesBeforeDial(kServerName, wow);
+  ASSERT_EQ(Count(machine, u"0.0.0.0"), 0u);
+  network.RestoreNetworkOnDisconnect();
+  session.Options.StopLocalNetwork = Switch::Unset;
+  network.PrepareRoutesBeforeDial(kServerName, wow);
+  EXPECT_EQ(Count(machine, u"0.0.0.0"), 0u) << machine.Dump();
+  EXPECT_EQ(Count(machine, kServerAddress), 0u);
+  EXPECT_EQ(state.DefaultRouteRemoved, 1);
+
+  network.RestoreNetworkOnExit();
+  EXPECT_EQ(Count(machine, u"0.0.0.0", u"192.168.1.1", 11), 1u) << machine.Dump();
+}
+
 TEST_F(NetworkConfigurationTest, OneLocalDnsServerGivesOneDnsHostRoute) {
-  session.StopLocalNetwork = u"2";
-  session.LocalDnsServers = u"114.114.114.114";
+  session.Options.StopLocalNetwork = Switch::On;
+  localDnsServers = u"114.114.114.114";
   const std::size_t routesBefore = machine.Routes().size();
   network.PrepareRoutesBeforeDial(kServerName, wow);
-  EXPECT_TRUE(session.routerlistdns[1].destionation.empty());
+  EXPECT_TRUE(state.routerlistdns[1].destionation.empty());
   EXPECT_EQ(Count(machine, u"114.114.114.114", u"192.168.1.1", 11), 1u);
   // One DNS host route and the server's, less the default route.
   EXPECT_EQ(machine.Routes().size(), routesBefore + 2 - 1) << machine.Dump();
@@ -241,7 +266,7 @@ TEST_F(NetworkConfigurationTest, GameRoutesGoInOncePerConnectionAndOutAtEachDisc
   for (const bool tunnelGoesFirst : {false, true}) {
     Disconnect(tunnelGoesFirst);
     EXPECT_EQ(Identities(machine.Routes()), before) << machine.Dump();
-    EXPECT_EQ(session.GameRoutesAdded, 0);
+    EXPECT_EQ(state.GameRoutesAdded, 0);
     Connect(wow);
     EXPECT_EQ(Count(machine, u"198.18.2.0", kClientAddress), 1u);
   }
@@ -253,7 +278,7 @@ TEST_F(NetworkConfigurationTest, GameRoutesGoInOncePerConnectionAndOutAtEachDisc
 TEST_F(NetworkConfigurationTest, AGameWhoseFirstEntryIsInvalidInstallsNothing) {
   Connect(RoutingChoice{true, u"broken"});
   EXPECT_EQ(machine.createCalls, 0u);
-  EXPECT_EQ(session.GameRoutesAdded, 1);
+  EXPECT_EQ(state.GameRoutesAdded, 1);
 }
 
 TEST_F(NetworkConfigurationTest, TheMachinesOwnRouteToAGameDestinationSurvivesADisconnect) {
@@ -273,11 +298,11 @@ TEST_F(NetworkConfigurationTest, TheMachinesOwnRouteToAGameDestinationSurvivesAD
 }
 
 TEST_F(NetworkConfigurationTest, AServerNameThatDoesNotResolveGivesNoServerRouteUntilTheNextDisconnect) {
-  session.StopLocalNetwork = u"2";
+  session.Options.StopLocalNetwork = Switch::On;
   facts.RemoveHost(Text(kServerName));
   network.PrepareRoutesBeforeDial(kServerName, wow);
   EXPECT_EQ(Count(machine, kServerAddress), 0u);
-  EXPECT_EQ(session.LineRouteAdded, 1);
+  EXPECT_EQ(state.LineRouteAdded, 1);
   facts.SetHostAddress(Text(kServerName), Text(kServerAddress));
   network.PrepareRoutesBeforeDial(kServerName, wow);
   EXPECT_EQ(Count(machine, kServerAddress), 0u) << "no new attempt while the flag is set";
@@ -287,20 +312,20 @@ TEST_F(NetworkConfigurationTest, AServerNameThatDoesNotResolveGivesNoServerRoute
 }
 
 TEST_F(NetworkConfigurationTest, FailingStepsAreLoggedAndTheNextStepsStillRun) {
-  session.StopLocalNetwork = u"2";
+  session.Options.StopLocalNetwork = Switch::On;
   routes.throwing = true;
   network.PrepareRoutesBeforeDial(kServerName, allTraffic);
-  EXPECT_EQ(session.BypassRouteAdded, 0) << "a failed bypass step is tried again at the next connect";
-  EXPECT_EQ(std::make_tuple(session.DefaultRouteRemoved, session.DnsRoutesAdded, session.LineRouteAdded),
+  EXPECT_EQ(state.BypassRouteAdded, 0) << "a failed bypass step is tried again at the next connect";
+  EXPECT_EQ(std::make_tuple(state.DefaultRouteRemoved, state.DnsRoutesAdded, state.LineRouteAdded),
             std::make_tuple(1, 1, 1));
   machine.AddTunnel(kClientAddress, false);
   tunnelUp = true;
   network.ApplyNetworkOnConnected(wow);
-  EXPECT_EQ(session.GameRoutesAdded, 0);
+  EXPECT_EQ(state.GameRoutesAdded, 0);
   EXPECT_EQ(dnsCalls, (std::vector<std::string>{"apply"}));
   network.RestoreNetworkOnDisconnect();
   EXPECT_EQ(dnsCalls, (std::vector<std::string>{"apply", "restore"}));
-  EXPECT_EQ(std::make_tuple(session.DnsRoutesAdded, session.LineRouteAdded), std::make_tuple(0, 0));
+  EXPECT_EQ(std::make_tuple(state.DnsRoutesAdded, state.LineRouteAdded), std::make_tuple(0, 0));
   const auto lines = log.Lines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const sim::LogLine& line) { return line.level == LogLevel::Warning; }),

@@ -41,8 +41,8 @@ struct LoggedMachine {
     own.type = 3;
     own.protocol = 3;
     table.AddMachineRoute(own);
-    session.SizeRouteLists();
-    session.StopLocalNetwork = u"2";
+    network.Routing().SizeRouteLists();
+    session.Options.StopLocalNetwork = Switch::On;
     session.BypassIp = u"198.51.100.9";
     session.DnsServers = u"8.8.8.8";
   }

@@ -212,9 +212,9 @@ struct ClientRun {
 // The six route lists of 20 000 slots each are allocated once for the whole
 // test and handed from run to run (allocating them afresh would dominate
 // every run); SizeRouteLists frees their slots for the next run.
-void MoveRouteLists(Session& from, Session& to) {
-  for (auto list : {&Session::routerlist, &Session::routerlist2, &Session::routerlistdef,
-                    &Session::routerlistdef2, &Session::routerlistip, &Session::routerlistdns}) {
+void MoveRouteLists(RouteState& from, RouteState& to) {
+  for (auto list : {&RouteState::routerlist, &RouteState::routerlist2, &RouteState::routerlistdef,
+                    &RouteState::routerlistdef2, &RouteState::routerlistip, &RouteState::routerlistdns}) {
     to.*list = std::move(from.*list);
   }
 }
@@ -236,11 +236,10 @@ struct Counts {
 
 class Sequence {
  public:
-  Sequence(unsigned seed, Counts& counts, Session& routeLists)
+  Sequence(unsigned seed, Counts& counts, RouteState& routeLists)
       : random_(seed), counts_(counts), routeLists_(routeLists) {
-    MoveRouteLists(routeLists_, b_.session);
     b_.facts.SetHostAddress(Text(kServer), Text(kServer));
-    b_.session.StopLocalNetwork = random_() % 2 == 0 ? u"1" : u"2";
+    b_.session.Options.StopLocalNetwork = random_() % 2 == 0 ? Switch::Off : Switch::On;
     baseline_ = machine_.Image();
     // The user clicks inside the client's waits: its pumps and its boxes.
     b_.loop.SetWaitObserver([this] { MaybeClickInsideAWait(); });
@@ -248,10 +247,7 @@ class Sequence {
     Start();
   }
 
-  ~Sequence() {
-    run_.reset();
-    MoveRouteLists(b_.session, routeLists_);
-  }
+  ~Sequence() { EndRun(); }
 
   void Run() {
     for (int step = 0; step < kStepsPerSequence && !HasFailure(); ++step) {
@@ -285,7 +281,7 @@ class Sequence {
       // The client may end itself (an account check that fails closes it).
       if (run_->main.State().exitCode) {
         ++counts_.exits;
-        run_.reset();
+        EndRun();
         ExpectAsBefore("after the client ended itself");
         Start();
       }
@@ -300,6 +296,12 @@ class Sequence {
 
  private:
   static bool HasFailure() { return ::testing::Test::HasFailure(); }
+
+  // The run ends where it stands; its route lists go back for the next one.
+  void EndRun() {
+    if (run_) MoveRouteLists(run_->network.Routing(), routeLists_);
+    run_.reset();
+  }
 
   std::string LogTail() const {
     const std::vector<sim::LogLine> lines = b_.diagnostics.Lines();
@@ -345,7 +347,7 @@ class Sequence {
 
   void Login() {
     Session& session = b_.session;
-    session.SizeRouteLists();
+    run_->network.Routing().SizeRouteLists();
     session.LoggedIn = 1;
     session.UserName = u"abc";
     session.UserPassword = u"pw-abc";
@@ -370,24 +372,23 @@ class Sequence {
     ++counts_.runs;
     clicksArmed_ = false;
     // Settings live in the registry; the session starts afresh.
-    const Text stopLocal = b_.session.StopLocalNetwork;
+    const Switch stopLocal = b_.session.Options.StopLocalNetwork;
     const Text dnsServers = b_.session.DnsServers;
-    const Text redial = b_.session.RedialEnabled;
-    Session fresh;
-    MoveRouteLists(b_.session, fresh);
-    b_.session = std::move(fresh);
-    b_.session.StopLocalNetwork = stopLocal;
+    const Switch redial = b_.session.Options.RedialEnabled;
+    b_.session = Session();
+    b_.session.Options.StopLocalNetwork = stopLocal;
     b_.session.DnsServers = dnsServers;
-    b_.session.RedialEnabled = redial.empty() ? Text(u"1") : redial;
-    b_.session.RedialSeconds = u"20";
+    b_.session.Options.RedialEnabled = redial == Switch::Unset ? Switch::Off : redial;
+    b_.session.Options.RedialSeconds = 20;
     // What the ended program left posted dies with it.
     b_.loop.Restart();
     run_ = std::make_unique<ClientRun>(b_, parts_, machine_);
+    MoveRouteLists(routeLists_, run_->network.Routing());
     bypassExpected_ = false;
     run_->watched.beforePrepare = [this](const RoutingChoice& choice) { BeforePrepare(choice); };
     // The DNS choice applies from the next connection on.
     run_->watched.beforeApply = [this] {
-      if (b_.session.DnsSwitchState == u"1") dnsApplied_ = b_.session.DnsServers;
+      if (run_->network.Dns().DnsSwitchState == DnsSwitchPosition::AsFound) dnsApplied_ = b_.session.DnsServers;
     };
     dnsApplied_.clear();
     run_->network.UndoLeftovers();
@@ -437,12 +438,12 @@ class Sequence {
   // What the table will have to show once this dial is up.
   void BeforePrepare(const RoutingChoice& choice) {
     EXPECT_EQ(choice.gameOnlyMode, gameOnly_);
-    stopLocalAtConnect_ = b_.session.StopLocalNetwork;
+    stopLocalAtConnect_ = b_.session.Options.StopLocalNetwork;
     // The bypass route is made once per run, from the table's first row as
     // its template: only the machine's default route makes a row Windows
     // takes. After stop-local removed it, the attempt fails and is not made
     // again in this run.
-    if (!choice.gameOnlyMode && b_.session.BypassRouteAdded == 0) {
+    if (!choice.gameOnlyMode && run_->network.Routing().BypassRouteAdded == 0) {
       bypassExpected_ = HasRoute(u"0.0.0.0", u"0.0.0.0", kRouter, kEthernetIndex);
     }
   }
@@ -451,7 +452,7 @@ class Sequence {
     Session& session = b_.session;
     switch (random_() % 3) {
       case 0:
-        session.StopLocalNetwork = session.StopLocalNetwork == u"2" ? u"1" : u"2";
+        session.Options.StopLocalNetwork = session.Options.StopLocalNetwork == Switch::On ? Switch::Off : Switch::On;
         break;
       case 1: {
         static const TextView choices[] = {u"", u"8.8.8.8,8.8.4.4", u"223.5.5.5", u"aa"};
@@ -459,7 +460,7 @@ class Sequence {
         break;
       }
       default:
-        session.RedialEnabled = session.RedialEnabled == u"2" ? u"1" : u"2";
+        session.Options.RedialEnabled = session.Options.RedialEnabled == Switch::On ? Switch::Off : Switch::On;
         break;
     }
   }
@@ -476,7 +477,7 @@ class Sequence {
   void Exit() {
     ++counts_.exits;
     run_->main.FormClose();
-    run_.reset();
+    EndRun();
     ExpectAsBefore("after an exit");
     Start();
   }
@@ -487,7 +488,7 @@ class Sequence {
   void Kill() {
     ++counts_.kills;
     clicksArmed_ = false;
-    run_.reset();
+    EndRun();
     b_.loop.Restart();
     Start();
   }
@@ -498,7 +499,7 @@ class Sequence {
   void PowerLoss() {
     ++counts_.powerLosses;
     clicksArmed_ = false;
-    run_.reset();
+    EndRun();
     b_.loop.Restart();
     machine_.Restart();
     b_.facts.SetBootTime(b_.facts.BootTime() + 3600);
@@ -537,7 +538,7 @@ class Sequence {
     machine_.routes.Sync();
     const std::optional<std::uint32_t> tunnel = machine_.table.TunnelIndex();
     ASSERT_TRUE(tunnel.has_value()) << "connected without a tunnel";
-    const bool stopLocal = stopLocalAtConnect_ == u"2";
+    const bool stopLocal = stopLocalAtConnect_ == Switch::On;
     EXPECT_EQ(HasRoute(u"0.0.0.0", u"0.0.0.0", kRouter, kEthernetIndex), !stopLocal);
     EXPECT_EQ(HasRoute(kServer, u"255.255.255.255", kRouter, kEthernetIndex), stopLocal);
     if (!gameOnly_) {
@@ -559,7 +560,7 @@ class Sequence {
 
   std::mt19937 random_;
   Counts& counts_;
-  Session& routeLists_;
+  RouteState& routeLists_;
   test::UiTestBench b_;
   test::MainWindowTestParts parts_{b_.loop};
   Machine machine_{b_.loop, random_};
@@ -568,13 +569,13 @@ class Sequence {
   bool gameOnly_ = false;
   bool bypassExpected_ = false;
   Text dnsApplied_;
-  Text stopLocalAtConnect_;
+  Switch stopLocalAtConnect_ = Switch::Unset;
   bool clicksArmed_ = false;
 };
 
 TEST(NetworkModelTest, EveryExitAndEveryRestartLeavesTheMachineAsItWas) {
   Counts counts;
-  Session routeLists;
+  RouteState routeLists;
   for (int i = 0; i < kSequences && !::testing::Test::HasFailure(); ++i) {
     SCOPED_TRACE("sequence seed " + std::to_string(i));
     ++counts.sequences;

@@ -5,7 +5,6 @@
 #include "core/base/Ipv4Text.h"
 #include "core/netconfig/InterfaceIndex.h"
 #include "core/netconfig/RouteOperations.h"
-#include "core/session/Session.h"
 #include "platform/sim/SimRouteMachine.h"
 
 namespace dezor {
@@ -32,15 +31,15 @@ const Ipv4ForwardRow* FindRoute(const std::vector<Ipv4ForwardRow>& rows, TextVie
 
 class RouteOperationsTest : public ::testing::Test {
  protected:
-  RouteOperationsTest() { session.SizeRouteLists(); }
+  RouteOperationsTest() { state.SizeRouteLists(); }
 
   void GameSlot(std::size_t slot, TextView destination, TextView mask, TextView gateway = u"10.8.0.2") {
-    session.routerlist[slot] = {Text(destination), Text(mask), Text(gateway)};
+    state.routerlist[slot] = {Text(destination), Text(mask), Text(gateway)};
   }
 
-  Session session;
+  RouteState state;
   SimRouteMachine machine = SimRouteMachine::HomeComputer();
-  RouteOperations operations{session, machine};
+  RouteOperations operations{state, machine};
 };
 
 TEST_F(RouteOperationsTest, GameRoutesGoThroughTheTunnelAndOnlyTheyGoAgain) {
@@ -109,7 +108,7 @@ TEST_F(RouteOperationsTest, NothingIsReadOrWrittenWhenTheSizeQueryFails) {
   operations.PrepareDefaultRouteRemoval();
   operations.DeleteDefaultRoutes();
   EXPECT_EQ(machine.createCalls + machine.deleteCalls, 0u);
-  EXPECT_TRUE(session.routergwdef.empty());
+  EXPECT_TRUE(state.routergwdef.empty());
 }
 
 TEST_F(RouteOperationsTest, DeletingByTheDefaultDestinationRemovesEveryDefaultRoute) {
@@ -125,8 +124,8 @@ TEST_F(RouteOperationsTest, DeletingByTheDefaultDestinationRemovesEveryDefaultRo
 
   // The first row gives the gateway: the sorted read puts the lower next hop first.
   operations.PrepareDefaultRouteRemoval();
-  EXPECT_EQ(session.routergwdef, u"172.16.0.1");
-  EXPECT_EQ(session.ifindexdef, 14);
+  EXPECT_EQ(state.routergwdef, u"172.16.0.1");
+  EXPECT_EQ(state.ifindexdef, 14);
   operations.DeleteDefaultRoutes();
   EXPECT_EQ(CountRoutes(machine, u"0.0.0.0"), 0u);
   EXPECT_EQ(machine.failedDeletes, 0u);
@@ -134,8 +133,8 @@ TEST_F(RouteOperationsTest, DeletingByTheDefaultDestinationRemovesEveryDefaultRo
   // Without a default route the gateway read before stays: the restore puts
   // the route back where it was.
   operations.PrepareDefaultRouteRemoval();
-  EXPECT_EQ(session.routergwdef, u"172.16.0.1");
-  EXPECT_EQ(session.ifindexdef, 14);
+  EXPECT_EQ(state.routergwdef, u"172.16.0.1");
+  EXPECT_EQ(state.ifindexdef, 14);
   operations.PrepareDefaultRouteRestore();
   operations.RestoreDefaultRoute();
   const auto rows = machine.ReadForwardTable().rows;
@@ -147,11 +146,10 @@ TEST_F(RouteOperationsTest, DeletingByTheDefaultDestinationRemovesEveryDefaultRo
 }
 
 TEST_F(RouteOperationsTest, EachMatchingSlotDeletesOnceAndASecondDeletionFails) {
-  session.BypassIp = u"198.51.100.9";
-  ASSERT_TRUE(operations.PrepareBypassRoute());
+  ASSERT_TRUE(operations.PrepareBypassRoute(u"198.51.100.9"));
   operations.AddBypassRoute();
   ASSERT_EQ(CountRoutes(machine, u"198.51.100.9"), 1u);
-  session.routerlist2[1] = session.routerlist2[0];
+  state.routerlist2[1] = state.routerlist2[0];
   operations.DeleteBypassRoute();
   EXPECT_EQ(CountRoutes(machine, u"198.51.100.9"), 0u);
   EXPECT_EQ(machine.deleteCalls, 2u);
@@ -172,7 +170,7 @@ TEST_F(RouteOperationsTest, TheLocalInterfaceComesFromTheArpTableOrElseFromTheDe
       {"no default route and no gateway known", true, true, static_cast<int>(kUnknownInterface), u""},
   };
   for (const Case& c : cases) {
-    Session fresh;
+    RouteState fresh;
     SimRouteMachine home = SimRouteMachine::HomeComputer();
     if (!c.gatewayInArp) home.RemoveNeighbour(Ip(u"192.168.1.1"));
     if (c.otherRowFirst) home.DeleteForwardEntry(home.ReadForwardTable().rows[0]);
@@ -187,10 +185,9 @@ TEST_F(RouteOperationsTest, TheBypassRouteGoesOnTheGatewaysInterfaceAndSaysWheth
   // A link without ARP: the interface comes from the default route.
   SimRouteMachine home = SimRouteMachine::HomeComputer();
   home.RemoveNeighbour(Ip(u"192.168.1.1"));
-  Session fresh;
-  fresh.BypassIp = u"198.51.100.9";
+  RouteState fresh;
   RouteOperations onHome(fresh, home);
-  ASSERT_TRUE(onHome.PrepareBypassRoute());
+  ASSERT_TRUE(onHome.PrepareBypassRoute(u"198.51.100.9"));
   EXPECT_TRUE(onHome.AddBypassRoute());
   EXPECT_EQ(CountRoutes(home, u"198.51.100.9"), 1u);
   for (const Ipv4ForwardRow& row : home.ReadForwardTable().rows) {
@@ -205,10 +202,9 @@ TEST_F(RouteOperationsTest, TheBypassRouteGoesOnTheGatewaysInterfaceAndSaysWheth
 
 TEST_F(RouteOperationsTest, TheBypassRouteIsNotPreparedWithoutALocalGateway) {
   SimRouteMachine empty;
-  RouteOperations onEmpty(session, empty);
-  session.BypassIp = u"198.51.100.9";
-  EXPECT_FALSE(onEmpty.PrepareBypassRoute());
-  EXPECT_TRUE(session.routerlist2[0].destionation.empty());
+  RouteOperations onEmpty(state, empty);
+  EXPECT_FALSE(onEmpty.PrepareBypassRoute(u"198.51.100.9"));
+  EXPECT_TRUE(state.routerlist2[0].destionation.empty());
 }
 
 TEST_F(RouteOperationsTest, DnsRoutesTakeTheFirstTwoLocalServersWhateverTheSeparator) {
@@ -224,17 +220,15 @@ TEST_F(RouteOperationsTest, DnsRoutesTakeTheFirstTwoLocalServersWhateverTheSepar
       {u"114.114.114.114", u"114.114.114.114", u""},
   };
   for (const Case& c : cases) {
-    session.LocalDnsServers = c.localDnsServers;
-    operations.PrepareDnsRoutes();
-    EXPECT_EQ(session.DnsRouteIp1, c.first) << TextToUtf8(c.localDnsServers);
-    EXPECT_EQ(session.DnsRouteIp2, c.second) << TextToUtf8(c.localDnsServers);
-    EXPECT_EQ(session.routerlistdns[0].destionation, c.first);
-    EXPECT_EQ(session.routerlistdns[1].destionation, c.second);
+    operations.PrepareDnsRoutes(c.localDnsServers);
+    EXPECT_EQ(state.DnsRouteIp1, c.first) << TextToUtf8(c.localDnsServers);
+    EXPECT_EQ(state.DnsRouteIp2, c.second) << TextToUtf8(c.localDnsServers);
+    EXPECT_EQ(state.routerlistdns[0].destionation, c.first);
+    EXPECT_EQ(state.routerlistdns[1].destionation, c.second);
   }
   // No local servers known: the addresses found before stay.
-  session.LocalDnsServers.clear();
-  operations.PrepareDnsRoutes();
-  EXPECT_EQ(session.DnsRouteIp1, u"114.114.114.114");
+  operations.PrepareDnsRoutes(u"");
+  EXPECT_EQ(state.DnsRouteIp1, u"114.114.114.114");
 }
 
 TEST_F(RouteOperationsTest, TheHiddenDiagnosticsWriteIndexesAsEightHexDigits) {

@@ -7,10 +7,6 @@ namespace dezor {
 
 namespace {
 
-constexpr TextView kAsFound = u"1";
-constexpr TextView kSwitched = u"2";
-constexpr TextView kFromNameServer = u"2";
-constexpr TextView kFromDhcp = u"3";
 // Stands for an empty "NameServer": the adapter's DHCP servers apply again.
 constexpr TextView kDhcpSentinel = u"aa";
 
@@ -35,37 +31,37 @@ void DnsSwitch::getlocaldns() {
   localRead_ = true;
   const Ipv4ForwardTable table = routes_.ReadForwardTable();
   if (table.sizeQueryError == kErrorInsufficientBuffer && !table.rows.empty()) {
-    session_.gwipdef = RemoveSpaces(FormatIpv4(table.rows.front().nextHop));
+    state_.gwipdef = RemoveSpaces(FormatIpv4(table.rows.front().nextHop));
     for (const AdapterReport& adapter : routes_.ReadAdapters()) {
       // An adapter without a gateway is never the local one, even when the
       // table's first row has no next hop either.
       if (adapter.firstGateway == 0) continue;
-      if (RemoveSpaces(FormatIpv4(adapter.firstGateway)) != session_.gwipdef) continue;
+      if (RemoveSpaces(FormatIpv4(adapter.firstGateway)) != state_.gwipdef) continue;
       const AdapterNameServers found = servers_.Read(adapter.name);
       // Servers that could not be read could not be put back either: the
       // adapter is then left alone for the whole run.
       if (!found.keyOpened) break;
-      session_.LocalInterfaceKey = adapter.name;
-      session_.LocalDnsServers = found.nameServer;
-      session_.LocalDnsSource = Text(kFromNameServer);
-      if (session_.LocalDnsServers.empty()) {
-        session_.LocalDnsServers = found.dhcpNameServer;
-        session_.LocalDnsSource = Text(kFromDhcp);
+      state_.LocalInterfaceKey = adapter.name;
+      state_.LocalDnsServers = found.nameServer;
+      state_.LocalDnsSource = LocalDnsOrigin::NameServer;
+      if (state_.LocalDnsServers.empty()) {
+        state_.LocalDnsServers = found.dhcpNameServer;
+        state_.LocalDnsSource = LocalDnsOrigin::Dhcp;
       }
       break;
     }
   }
-  session_.DnsSwitchState = Text(kAsFound);
+  state_.DnsSwitchState = DnsSwitchPosition::AsFound;
 }
 
 void DnsSwitch::setlocaldns(TextView dnsipgroup) {
   if (dnsipgroup.empty()) return;
   // Without a local adapter the path would name the interfaces key itself,
   // which is no adapter's: nothing is written.
-  if (!session_.LocalInterfaceKey.empty()) {
-    servers_.WriteNameServer(session_.LocalInterfaceKey, ValueFor(dnsipgroup));
+  if (!state_.LocalInterfaceKey.empty()) {
+    servers_.WriteNameServer(state_.LocalInterfaceKey, ValueFor(dnsipgroup));
   }
-  session_.DnsSwitchState = Text(kSwitched);
+  state_.DnsSwitchState = DnsSwitchPosition::Switched;
 }
 
 void DnsSwitch::setvpndns(TextView dnsipgroup) {
@@ -82,28 +78,28 @@ void DnsSwitch::setvpndns(TextView dnsipgroup) {
       break;
     }
   }
-  session_.DnsSwitchState = Text(kSwitched);
+  state_.DnsSwitchState = DnsSwitchPosition::Switched;
 }
 
 void DnsSwitch::ApplyOnConnected() {
-  if (session_.DnsSwitchState != kAsFound || session_.DnsServers.empty()) return;
+  if (state_.DnsSwitchState != DnsSwitchPosition::AsFound || session_.DnsServers.empty()) return;
   const Text servers = session_.DnsServers;
   setlocaldns(servers);
   setvpndns(servers);
 }
 
 void DnsSwitch::Restore() {
-  if (session_.DnsSwitchState != kSwitched) return;
-  if (session_.LocalDnsSource == kFromNameServer) {
-    setlocaldns(Text(session_.LocalDnsServers));
-  } else if (session_.LocalDnsSource == kFromDhcp) {
+  if (state_.DnsSwitchState != DnsSwitchPosition::Switched) return;
+  if (state_.LocalDnsSource == LocalDnsOrigin::NameServer) {
+    setlocaldns(Text(state_.LocalDnsServers));
+  } else if (state_.LocalDnsSource == LocalDnsOrigin::Dhcp) {
     setlocaldns(kDhcpSentinel);
   }
 }
 
 void DnsSwitch::RestoreAndReset() {
   Restore();
-  session_.DnsSwitchState = Text(kAsFound);
+  state_.DnsSwitchState = DnsSwitchPosition::AsFound;
 }
 
 }  // namespace dezor

@@ -6,8 +6,7 @@
 namespace dezor {
 
 JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
-    : session_(session),
-      ports_(std::move(ports)),
+    : ports_(std::move(ports)),
       bootTime_(ports_.systemFacts.BootTime()),
       nameServers_(ports_.registry),
       journal_(ports_.registry, ports_.journalKey, ports_.log),
@@ -29,15 +28,17 @@ JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
                                   .setProhibitIpSec = [this] { return l2tp_.SetProhibitIpSec(); },
                                   .forcePrerequisites =
                                       [this] { l2tp_.ForceL2tpPrerequisites(); }},
+                         .localDnsServers = [this] { return dns_.State().LocalDnsServers; },
                      }) {
   journal_.SetBootTime(bootTime_);
   configuration_.afterComposite = [this](std::string_view composite) { CompositeFinished(composite); };
 }
 
 void JournaledNetwork::CompositeFinished(std::string_view composite) {
-  // The session keeps the 32-bit interface index in an int.
+  // The route state keeps the 32-bit interface index in an int.
+  const RouteState& routing = configuration_.State();
   ports_.log.Write(LogLevel::Info, "network",
-                   CompositeSummary(composite, session_.routergwdef, static_cast<std::uint32_t>(session_.ifindexdef),
+                   CompositeSummary(composite, routing.routergwdef, static_cast<std::uint32_t>(routing.ifindexdef),
                                     routeWrites_.Take(), journal_.Entries()));
   if (afterComposite_) afterComposite_(composite);
 }

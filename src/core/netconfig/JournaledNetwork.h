@@ -68,8 +68,12 @@ class JournaledNetwork final : public NetworkChanges {
 
   // Reads the local adapter's own DNS servers (the main window's set-up).
   void getlocaldns() { dns_.getlocaldns(); }
+  // What the DNS switch found and where it stands.
+  const DnsState& Dns() const { return dns_.State(); }
   // The route operations, for the main window's hidden diagnostics.
   RouteOperations& Routes() { return configuration_.Routes(); }
+  // The route flags and lists the composites keep (sized by the main window's create step).
+  RouteState& Routing() { return configuration_.State(); }
   const JournalEntries& Journal() const { return journal_.Entries(); }
   std::vector<AdapterReport> ReadAdapters() { return ports_.routes.ReadAdapters(); }
   // Called after each composite with its name (and after its line in the
@@ -105,7 +109,6 @@ class JournaledNetwork final : public NetworkChanges {
   UndoPorts UndoPortsNow(bool withPhonebook);
   void CompositeFinished(std::string_view composite);
 
-  Session& session_;
   MachineNetworkPorts ports_;
   // When this boot of the machine began: what the journal records and what
   // its records are checked against.

@@ -2,7 +2,7 @@
 // The one door through which the client changes the machine's network: routes,
 // DNS servers and the RasMan parameter that L2TP needs. The connection engine
 // and the main window's close step call these composites at fixed moments;
-// each reads and sets the route and DNS flags of the session itself and
+// each reads and sets its own route flags and DNS switch state and
 // swallows its own failures (the network configuration never reports to the
 // user). Every change behind this door is recorded before it is made, so that
 // what a crash leaves behind is undone at the next start.

@@ -24,7 +24,7 @@ Text FailureText(const std::exception_ptr& failure) {
 
 NetworkConfiguration::NetworkConfiguration(Session& session, RoutePort& routes,
                                            NetworkConfigurationParts parts)
-    : session_(session), operations_(session, routes), parts_(std::move(parts)) {}
+    : session_(session), operations_(state_, routes), parts_(std::move(parts)) {}
 
 void NetworkConfiguration::Guarded(std::string_view step, const std::function<void()>& work) {
   try {
@@ -41,68 +41,68 @@ void NetworkConfiguration::Finished(std::string_view composite) {
 
 void NetworkConfiguration::PrepareRoutesBeforeDial(TextView serverAddress,
                                                    const RoutingChoice& choice) {
-  if (session_.BypassRouteAdded == 0 && !choice.gameOnlyMode) {
+  if (state_.BypassRouteAdded == 0 && !choice.gameOnlyMode) {
     Guarded("bypass route", [this] {
       // Without a local gateway there is nothing to bypass to; the next
       // connect tries again.
-      if (!operations_.PrepareBypassRoute()) return;
+      if (!operations_.PrepareBypassRoute(session_.BypassIp)) return;
       // A refused route is not marked: the exit removes nothing that is not
       // the client's, and the next connect tries again.
-      if (operations_.AddBypassRoute()) session_.BypassRouteAdded = 1;
+      if (operations_.AddBypassRoute()) state_.BypassRouteAdded = 1;
     });
   }
-  if (session_.StopLocalNetwork == u"2") {
-    if (session_.DefaultRouteRemoved == 0) {
+  if (session_.Options.StopLocalNetwork == Switch::On) {
+    if (state_.DefaultRouteRemoved == 0) {
       Guarded("default route removal", [this] {
         operations_.PrepareDefaultRouteRemoval();
         operations_.DeleteDefaultRoutes();
       });
-      session_.DefaultRouteRemoved = 1;
+      state_.DefaultRouteRemoved = 1;
     }
     // The DNS host routes come before the server's name is looked up, which
     // then still works without the default routes.
-    if (session_.DnsRoutesAdded == 0) {
+    if (state_.DnsRoutesAdded == 0) {
       Guarded("DNS host routes", [this] {
-        operations_.PrepareDnsRoutes();
+        operations_.PrepareDnsRoutes(parts_.localDnsServers ? parts_.localDnsServers() : Text());
         operations_.AddDnsRoutes();
       });
-      session_.DnsRoutesAdded = 1;
+      state_.DnsRoutesAdded = 1;
     }
-    if (session_.LineRouteAdded == 0) {
+    if (state_.LineRouteAdded == 0) {
       const Text server(serverAddress);
       Guarded("server host route", [this, &server] {
         operations_.PrepareServerRoute(parts_.systemFacts.ResolveHostIPv4(server).value_or(Text()));
         operations_.AddServerRoute();
       });
-      session_.LineRouteAdded = 1;
+      state_.LineRouteAdded = 1;
     }
-  } else if (session_.StopLocalNetwork == u"1") {
-    if (session_.DefaultRouteRemoved == 1) {
+  } else if (session_.Options.StopLocalNetwork == Switch::Off) {
+    if (state_.DefaultRouteRemoved == 1) {
       Guarded("default route restore", [this] {
         operations_.PrepareDefaultRouteRestore();
         operations_.RestoreDefaultRoute();
       });
-      session_.DefaultRouteRemoved = 0;
+      state_.DefaultRouteRemoved = 0;
     }
-    if (session_.DnsRoutesAdded == 1) {
+    if (state_.DnsRoutesAdded == 1) {
       Guarded("DNS host routes removal", [this] { operations_.DeleteDnsRoutes(); });
-      session_.DnsRoutesAdded = 0;
+      state_.DnsRoutesAdded = 0;
     }
-    if (session_.LineRouteAdded == 1) {
+    if (state_.LineRouteAdded == 1) {
       Guarded("server host route removal", [this] { operations_.DeleteServerRoute(); });
-      session_.LineRouteAdded = 0;
+      state_.LineRouteAdded = 0;
     }
   }
   Finished("PrepareRoutesBeforeDial");
 }
 
 void NetworkConfiguration::ApplyNetworkOnConnected(const RoutingChoice& choice) {
-  if (session_.GameRoutesAdded == 0 && choice.gameOnlyMode && !choice.routeType.empty()) {
+  if (state_.GameRoutesAdded == 0 && choice.gameOnlyMode && !choice.routeType.empty()) {
     Guarded("game routes", [this, &choice] {
       const Text gateway = parts_.tunnelClientAddress ? parts_.tunnelClientAddress() : Text();
-      BuildGameRoutes(session_.RouteCatalogue.get(), choice.routeType, gateway, session_.routerlist);
+      BuildGameRoutes(session_.RouteCatalogue.get(), choice.routeType, gateway, state_.routerlist);
       operations_.AddGameRoutes();
-      session_.GameRoutesAdded = 1;
+      state_.GameRoutesAdded = 1;
     });
   }
   if (parts_.applyDns) Guarded("DNS switch", parts_.applyDns);
@@ -110,17 +110,17 @@ void NetworkConfiguration::ApplyNetworkOnConnected(const RoutingChoice& choice) 
 }
 
 void NetworkConfiguration::RestoreNetworkOnDisconnect() {
-  if (session_.GameRoutesAdded == 1) {
+  if (state_.GameRoutesAdded == 1) {
     Guarded("game routes removal", [this] { operations_.DeleteGameRoutes(); });
-    session_.GameRoutesAdded = 0;
+    state_.GameRoutesAdded = 0;
   }
-  if (session_.LineRouteAdded == 1) {
+  if (state_.LineRouteAdded == 1) {
     Guarded("server host route removal", [this] { operations_.DeleteServerRoute(); });
-    session_.LineRouteAdded = 0;
+    state_.LineRouteAdded = 0;
   }
-  if (session_.DnsRoutesAdded == 1) {
+  if (state_.DnsRoutesAdded == 1) {
     Guarded("DNS host routes removal", [this] { operations_.DeleteDnsRoutes(); });
-    session_.DnsRoutesAdded = 0;
+    state_.DnsRoutesAdded = 0;
   }
   if (parts_.restoreDns) Guarded("DNS restore", parts_.restoreDns);
   Finished("RestoreNetworkOnDisconnect");
@@ -129,28 +129,28 @@ void NetworkConfiguration::RestoreNetworkOnDisconnect() {
 void NetworkConfiguration::RestoreNetworkOnExit() {
   // The flags are cleared as their routes go, so that a second run undoes
   // nothing twice.
-  if (session_.GameRoutesAdded != 0) {
+  if (state_.GameRoutesAdded != 0) {
     Guarded("game routes removal", [this] { operations_.DeleteGameRoutes(); });
-    session_.GameRoutesAdded = 0;
+    state_.GameRoutesAdded = 0;
   }
-  if (session_.BypassRouteAdded != 0) {
+  if (state_.BypassRouteAdded != 0) {
     Guarded("bypass route removal", [this] { operations_.DeleteBypassRoute(); });
-    session_.BypassRouteAdded = 0;
+    state_.BypassRouteAdded = 0;
   }
-  if (session_.LineRouteAdded != 0) {
+  if (state_.LineRouteAdded != 0) {
     Guarded("server host route removal", [this] { operations_.DeleteServerRoute(); });
-    session_.LineRouteAdded = 0;
+    state_.LineRouteAdded = 0;
   }
-  if (session_.DnsRoutesAdded != 0) {
+  if (state_.DnsRoutesAdded != 0) {
     Guarded("DNS host routes removal", [this] { operations_.DeleteDnsRoutes(); });
-    session_.DnsRoutesAdded = 0;
+    state_.DnsRoutesAdded = 0;
   }
-  if (session_.DefaultRouteRemoved == 1) {
+  if (state_.DefaultRouteRemoved == 1) {
     Guarded("default route restore", [this] {
       operations_.PrepareDefaultRouteRestore();
       operations_.RestoreDefaultRoute();
     });
-    session_.DefaultRouteRemoved = 0;
+    state_.DefaultRouteRemoved = 0;
   }
   if (parts_.restoreDns) Guarded("DNS restore", parts_.restoreDns);
   Finished("RestoreNetworkOnExit");

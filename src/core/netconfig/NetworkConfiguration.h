@@ -1,7 +1,7 @@
 #pragma once
 // The network side of a connection: the four composites that the connection
 // engine and the close step run, over the route operations and the DNS
-// switch, with the route flags of the session deciding what is done and
+// switch, with the route flags of its route state deciding what is done and
 // undone. Every step swallows its own failure: the network configuration
 // never reports to the user, and one failing step never stops the next.
 //
@@ -12,6 +12,7 @@
 
 #include "core/netconfig/NetworkChanges.h"
 #include "core/netconfig/RouteOperations.h"
+#include "core/netconfig/RouteState.h"
 #include "core/ports/LogPort.h"
 #include "core/ports/RoutePort.h"
 #include "core/ports/SystemFactsPort.h"
@@ -38,6 +39,9 @@ struct NetworkConfigurationParts {
   std::function<void()> applyDns;
   std::function<void()> restoreDns;
   L2tpSteps l2tp;
+  // The local adapter's own DNS servers as the DNS switch read them (empty
+  // while unknown): the DNS host routes of stop-local.
+  std::function<Text()> localDnsServers;
 };
 
 class NetworkConfiguration final : public NetworkChanges {
@@ -54,6 +58,9 @@ class NetworkConfiguration final : public NetworkChanges {
 
   // The route operations, for the main window's hidden diagnostics.
   RouteOperations& Routes() { return operations_; }
+  // What the composites keep between them: flags, route lists, the local gateway.
+  RouteState& State() { return state_; }
+  const RouteState& State() const { return state_; }
 
   // Called after each composite (the simulated machine logs its table).
   std::function<void(std::string_view composite)> afterComposite;
@@ -64,6 +71,7 @@ class NetworkConfiguration final : public NetworkChanges {
   void Finished(std::string_view composite);
 
   Session& session_;
+  RouteState state_;
   RouteOperations operations_;
   NetworkConfigurationParts parts_;
 };

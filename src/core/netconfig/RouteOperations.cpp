@@ -32,63 +32,63 @@ void Fill(Tmyrouter& slot, TextView destination, TextView mask, TextView gateway
 
 }  // namespace
 
-RouteOperations::RouteOperations(Session& session, RoutePort& routes)
-    : session_(session), routes_(routes) {}
+RouteOperations::RouteOperations(RouteState& state, RoutePort& routes)
+    : state_(state), routes_(routes) {}
 
 void RouteOperations::ReadLocalGateway() {
   const std::optional<Ipv4ForwardRow> first = ReadRouteRowTemplate(routes_);
   if (!first || first->destination != 0 || first->mask != 0) return;
-  session_.routergwdef = RemoveSpaces(FormatIpv4(first->nextHop));
+  state_.routergwdef = RemoveSpaces(FormatIpv4(first->nextHop));
   gatewayInterface_ = first->interfaceIndex;
 }
 
 void RouteOperations::ComputeIfIndexDef() {
   std::uint32_t index = kUnknownInterface;
-  if (const auto reaching = InterfaceReachingAddress(routes_, session_.routergwdef)) {
+  if (const auto reaching = InterfaceReachingAddress(routes_, state_.routergwdef)) {
     index = *reaching;
-  } else if (gatewayInterface_ && !session_.routergwdef.empty()) {
+  } else if (gatewayInterface_ && !state_.routergwdef.empty()) {
     index = *gatewayInterface_;
   }
-  // The session keeps the 32-bit index in an int; the bits are the same.
-  session_.ifindexdef = static_cast<int>(index);
+  // The state keeps the 32-bit index in an int; the bits are the same.
+  state_.ifindexdef = static_cast<int>(index);
 }
 
-bool RouteOperations::PrepareBypassRoute() {
+bool RouteOperations::PrepareBypassRoute(TextView bypassIp) {
   ReadLocalGateway();
-  if (session_.routergwdef.empty()) return false;
-  FreeSlots(session_.routerlist2);
-  Fill(session_.routerlist2[0], session_.BypassIp, kHostMask, session_.routergwdef);
+  if (state_.routergwdef.empty()) return false;
+  FreeSlots(state_.routerlist2);
+  Fill(state_.routerlist2[0], bypassIp, kHostMask, state_.routergwdef);
   ComputeIfIndexDef();
   return true;
 }
 
 void RouteOperations::PrepareDefaultRouteRemoval() {
   ReadLocalGateway();
-  FreeSlots(session_.routerlistdef);
-  Fill(session_.routerlistdef[0], kAnyAddress, kAnyAddress, session_.routergwdef);
+  FreeSlots(state_.routerlistdef);
+  Fill(state_.routerlistdef[0], kAnyAddress, kAnyAddress, state_.routergwdef);
   ComputeIfIndexDef();
 }
 
 void RouteOperations::PrepareDefaultRouteRestore() {
-  FreeSlots(session_.routerlistdef2);
-  Fill(session_.routerlistdef2[0], kAnyAddress, kAnyAddress, session_.routergwdef);
+  FreeSlots(state_.routerlistdef2);
+  Fill(state_.routerlistdef2[0], kAnyAddress, kAnyAddress, state_.routergwdef);
 }
 
 void RouteOperations::PrepareServerRoute(TextView address) {
-  FreeSlots(session_.routerlistip);
-  Fill(session_.routerlistip[0], address, kHostMask, session_.routergwdef);
+  FreeSlots(state_.routerlistip);
+  Fill(state_.routerlistip[0], address, kHostMask, state_.routergwdef);
 }
 
-void RouteOperations::PrepareDnsRoutes() {
-  if (!session_.LocalDnsServers.empty()) {
+void RouteOperations::PrepareDnsRoutes(TextView localDnsServers) {
+  if (!localDnsServers.empty()) {
     // Static servers are kept comma-separated, DHCP servers blank-separated.
-    const auto servers = SplitTo5(ReplaceAll(session_.LocalDnsServers, u" ", u","), u",");
-    session_.DnsRouteIp1 = servers[0];
-    session_.DnsRouteIp2 = servers[1];
+    const auto servers = SplitTo5(ReplaceAll(localDnsServers, u" ", u","), u",");
+    state_.DnsRouteIp1 = servers[0];
+    state_.DnsRouteIp2 = servers[1];
   }
-  FreeSlots(session_.routerlistdns);
-  Fill(session_.routerlistdns[0], session_.DnsRouteIp1, kHostMask, session_.routergwdef);
-  Fill(session_.routerlistdns[1], session_.DnsRouteIp2, kHostMask, session_.routergwdef);
+  FreeSlots(state_.routerlistdns);
+  Fill(state_.routerlistdns[0], state_.DnsRouteIp1, kHostMask, state_.routergwdef);
+  Fill(state_.routerlistdns[1], state_.DnsRouteIp2, kHostMask, state_.routergwdef);
 }
 
 std::uint32_t RouteOperations::GameInterface(const Tmyrouter& first) {
@@ -99,46 +99,46 @@ void RouteOperations::AddGameRoutes() {
   RouteListFields fields;
   fields.interfaceIndex = [this](const Tmyrouter& first) { return GameInterface(first); };
   fields.type = kTypeDirect;
-  InstallRouteList(routes_, session_.routerlist, fields);
+  InstallRouteList(routes_, state_.routerlist, fields);
 }
 
 bool RouteOperations::AddBypassRoute() {
   RouteListFields fields;
-  fields.nextHop = session_.routergwdef;
+  fields.nextHop = state_.routergwdef;
   // The local gateway's interface as PrepareBypassRoute found it, also on a
   // link without ARP.
   fields.interfaceIndex = [this](const Tmyrouter&) {
-    return static_cast<std::uint32_t>(session_.ifindexdef);
+    return static_cast<std::uint32_t>(state_.ifindexdef);
   };
-  return InstallRouteList(routes_, session_.routerlist2, fields) > 0;
+  return InstallRouteList(routes_, state_.routerlist2, fields) > 0;
 }
 
 void RouteOperations::InstallOnLocalGateway(const Tmyrouters& list) {
   RouteListFields fields;
-  fields.nextHop = session_.routergwdef;
+  fields.nextHop = state_.routergwdef;
   fields.interfaceIndex = [this](const Tmyrouter&) {
-    return static_cast<std::uint32_t>(session_.ifindexdef);
+    return static_cast<std::uint32_t>(state_.ifindexdef);
   };
   fields.type = kTypeDirect;
   fields.protocol = kProtocolNetworkManagement;
   InstallRouteList(routes_, list, fields);
 }
 
-void RouteOperations::RestoreDefaultRoute() { InstallOnLocalGateway(session_.routerlistdef2); }
-void RouteOperations::AddServerRoute() { InstallOnLocalGateway(session_.routerlistip); }
-void RouteOperations::AddDnsRoutes() { InstallOnLocalGateway(session_.routerlistdns); }
+void RouteOperations::RestoreDefaultRoute() { InstallOnLocalGateway(state_.routerlistdef2); }
+void RouteOperations::AddServerRoute() { InstallOnLocalGateway(state_.routerlistip); }
+void RouteOperations::AddDnsRoutes() { InstallOnLocalGateway(state_.routerlistdns); }
 
 void RouteOperations::DeleteGameRoutes() {
-  const Tmyrouters& list = session_.routerlist;
+  const Tmyrouters& list = state_.routerlist;
   if (list.empty()) return;
   DeleteInstalledRoutes(routes_, list, GameInterface(list.front()));
 }
 
-void RouteOperations::DeleteBypassRoute() { DeleteRoutesByDestination(routes_, session_.routerlist2); }
+void RouteOperations::DeleteBypassRoute() { DeleteRoutesByDestination(routes_, state_.routerlist2); }
 void RouteOperations::DeleteDefaultRoutes() {
-  DeleteRoutesByDestination(routes_, session_.routerlistdef);
+  DeleteRoutesByDestination(routes_, state_.routerlistdef);
 }
-void RouteOperations::DeleteServerRoute() { DeleteRoutesByDestination(routes_, session_.routerlistip); }
-void RouteOperations::DeleteDnsRoutes() { DeleteRoutesByDestination(routes_, session_.routerlistdns); }
+void RouteOperations::DeleteServerRoute() { DeleteRoutesByDestination(routes_, state_.routerlistip); }
+void RouteOperations::DeleteDnsRoutes() { DeleteRoutesByDestination(routes_, state_.routerlistdns); }
 
 }  // namespace dezor

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's route operations over the six route lists of the session:
+// The main window's route operations over the six route lists of the route state:
 // preparing a list (every slot freed, then slot 0, and slot 1 for the DNS
 // routes, filled), installing it and deleting by it. Every route write goes
 // through the RoutePort given here.
@@ -14,24 +14,26 @@
 #include <optional>
 
 #include "core/base/Text.h"
+#include "core/netconfig/RouteState.h"
 #include "core/ports/RoutePort.h"
-#include "core/session/Session.h"
 
 namespace dezor {
 
 class RouteOperations {
  public:
-  RouteOperations(Session& session, RoutePort& routes);
+  RouteOperations(RouteState& state, RoutePort& routes);
 
-  // False when no local gateway is known (the bypass route is then not
-  // prepared and not tried).
-  bool PrepareBypassRoute();
+  // The host route to `bypassIp` on the local gateway. False when no local
+  // gateway is known (the bypass route is then not prepared and not tried).
+  bool PrepareBypassRoute(TextView bypassIp);
   void PrepareDefaultRouteRemoval();
   void PrepareDefaultRouteRestore();
   // `address` is the line server's IPv4 address; an empty text leaves the
   // list empty.
   void PrepareServerRoute(TextView address);
-  void PrepareDnsRoutes();
+  // Host routes to the first two of `localDnsServers` (comma- or
+  // blank-separated); while none are known, to the two found before.
+  void PrepareDnsRoutes(TextView localDnsServers);
 
   void AddGameRoutes();
   // True when Windows created the route (one the machine already has, or one
@@ -57,7 +59,7 @@ class RouteOperations {
   void InstallOnLocalGateway(const Tmyrouters& list);
   std::uint32_t GameInterface(const Tmyrouter& first);
 
-  Session& session_;
+  RouteState& state_;
   RoutePort& routes_;
   // The interface of the default route the local gateway was read from.
   std::optional<std::uint32_t> gatewayInterface_;

@@ -15,9 +15,6 @@ namespace {
 inline constexpr MessageTexts kRefreshFailedMessage{
     u"无法更新服务器列表，请稍后再试", u"Unable to update the server list, please try again later"};
 
-// Game routing is switched on by this discovery value.
-inline constexpr TextView kGameModeOn = u"2";
-
 Text ListUrl(const Session& session, const char* basePath) {
   Text url = u"http://";
   url.append(session.ControlServerAddress);

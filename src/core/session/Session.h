@@ -1,19 +1,21 @@
 #pragma once
 // The whole state of one user session: identity, server addresses, discovery
-// values, catalogues, connection, route and DNS state, and the setting mirrors.
+// values, catalogues, window and connection state, and the setting mirrors.
+// The network side keeps its own state: the route flags and lists in
+// NetworkConfiguration, what the DNS switch found in DnsSwitch.
 // Exactly one Session exists per process; it is owned by the application object
 // and only the main thread reads or writes it. Components receive it by
 // reference; nothing else in the client holds mutable process-wide state.
 //
-// Conventions: an empty text means "not set"; byte flags hold 0 or 1; many
-// option values are the texts "2" (on, yes) and "1" (off, no) and are compared
-// literally.
+// Conventions: an empty text means "not set"; byte flags hold 0 or 1; the
+// connection's options are typed (ConnectionOptions: on, off or unset); some
+// discovery and window values are the texts "2" (yes) and "1" (no).
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "core/base/Text.h"
-#include "core/netconfig/RouteRecord.h"
+#include "core/session/ConnectionOptions.h"
 
 namespace dezor {
 
@@ -23,6 +25,12 @@ class IniDocument;  // in-memory INI document of the line and route catalogues
 using LineNodeId = std::uint32_t;
 
 using ByteFlag = std::uint8_t;
+
+// GameModeOffered when the service offers game routing (route lists, game tab).
+inline constexpr TextView kGameModeOn = u"2";
+// MainShowState from the show event until the set-up step ran, and after it.
+inline constexpr TextView kMainShowPending = u"2";
+inline constexpr TextView kMainShowDone = u"1";
 
 struct Session {
   // --- Identity and credentials (set by the login exchange) ---
@@ -71,6 +79,7 @@ struct Session {
   std::optional<LineNodeId> CurrentLineNode;
   std::optional<LineNodeId> SelectedLineNode;
   Text AppDir;  // program folder with a trailing backslash
+  int HotKeyAtom = 0;  // the IP-change hot key's global atom
   // The only value read by other threads (the latency workers); a single byte.
   ByteFlag BatchTestRunning = 0;
 
@@ -89,53 +98,16 @@ struct Session {
   double ConnectStartTime = 0.0;  // date-time as days since 1899-12-30
   int RedialCount = 0;
 
-  // --- Network configuration state ---
-  ByteFlag GameRoutesAdded = 0;
-  ByteFlag BypassRouteAdded = 0;
-  ByteFlag DefaultRouteRemoved = 0;
-  ByteFlag LineRouteAdded = 0;
-  ByteFlag DnsRoutesAdded = 0;
-  Text LocalDnsServers;
-  Text LocalDnsSource;     // "2" static server value, "3" DHCP-assigned value
-  Text LocalInterfaceKey;
-  Text DnsSwitchState;     // "1" DNS as found, "2" switched
-  Text DnsChoice;          // "1" to "6"
-  Text DnsServers;
-  Text DnsRouteIp1;
-  Text DnsRouteIp2;
-  int HotKeyAtom = 0;
-
-  // --- Setting mirrors ("2" on, "1" off unless noted) ---
-  Text AutoChangeEnabled;
-  Text AutoChangeSeconds;   // seconds as text
-  Text AutoChangeClearsCache;
-  Text HotKeyEnabled;
-  Text HotKeyName;          // "F6".."F12", "HOME" or "END"
-  Text HotKeyClearsCache;
-  Text RedialEnabled;
-  Text RedialSeconds;       // seconds as text
-  Text MinimizeOnConnect;
-  Text StopLocalNetwork;
+  // --- Setting mirrors ---
+  ConnectionOptions Options;
+  Text DnsChoice;   // "1" to "6"
+  Text DnsServers;  // the chosen DNS servers, empty for the adapters' own
 
   // --- Game chooser results ---
   Text ChosenRouteName;
   Text ChosenGameName;
   Text ChosenGameArea;
   Text ChosenGameServer;
-
-  // --- Route lists of the main window (sized when the main window is created) ---
-  Tmyrouters routerlist;
-  Tmyrouters routerlist2;
-  Tmyrouters routerlistdef;
-  Tmyrouters routerlistdef2;
-  Tmyrouters routerlistip;
-  Tmyrouters routerlistdns;
-  Text routergwdef;
-  Text gwipdef;
-  int ifindexdef = 0;
-
-  // Sizes the six route lists to their fixed number of empty slots.
-  void SizeRouteLists();
 };
 
 }  // namespace dezor

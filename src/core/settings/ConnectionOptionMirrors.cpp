@@ -1,21 +1,17 @@
 #include "core/settings/ConnectionOptionMirrors.h"
 
+#include "core/base/TextNumber.h"
+
 namespace dezor {
 
-namespace {
-
-Text OnOff(bool on) { return on ? Text(u"2") : Text(u"1"); }
-
-}  // namespace
-
-void ApplyConnectionOptionMirrors(const OptionsRead& read, Session& session) {
+void ApplyConnectionOptionMirrors(const OptionsRead& read, ConnectionOptions& options) {
   if (read.redial.complete && read.redial.enabled) {
-    session.RedialEnabled = OnOff(*read.redial.enabled);
-    if (*read.redial.enabled && read.redial.seconds) session.RedialSeconds = *read.redial.seconds;
+    options.RedialEnabled = SwitchOf(*read.redial.enabled);
+    if (*read.redial.enabled && read.redial.seconds) options.RedialSeconds = TextToInt(*read.redial.seconds);
   }
   if (read.general.complete && read.general.stopLocalNetwork && read.general.minimizeOnConnect) {
-    session.StopLocalNetwork = OnOff(*read.general.stopLocalNetwork);
-    session.MinimizeOnConnect = OnOff(*read.general.minimizeOnConnect);
+    options.StopLocalNetwork = SwitchOf(*read.general.stopLocalNetwork);
+    options.MinimizeOnConnect = SwitchOf(*read.general.minimizeOnConnect);
   }
 }
 

@@ -3,12 +3,13 @@
 // dialog's create step reads (the program loads them at start the same way):
 // automatic redial with its interval, minimizing to the tray once connected,
 // and blocking the local network while disconnected. A block of options that
-// could not be read whole leaves its mirrors as they were.
-#include "core/session/Session.h"
+// could not be read whole leaves its mirrors as they were; an interval that
+// is not a whole number is read as none.
+#include "core/session/ConnectionOptions.h"
 #include "core/settings/SettingsValues.h"
 
 namespace dezor {
 
-void ApplyConnectionOptionMirrors(const OptionsRead& read, Session& session);
+void ApplyConnectionOptionMirrors(const OptionsRead& read, ConnectionOptions& options);
 
 }  // namespace dezor

@@ -20,7 +20,6 @@ namespace dezor {
 
 namespace {
 
-constexpr TextView kShowPending = u"2";
 constexpr char16_t kEnterKey = 13;
 
 constexpr MessageTexts kCloseWhileConnected{u"VPN正在连接,关闭将断开VPN连接,您确定要关闭吗",
@@ -74,12 +73,12 @@ void MainWindowModel::FormCreate() {
   }
   context_.tray.SetEnabled(true);
   context_.tray.SetHint(state_.caption);
-  context_.session.SizeRouteLists();
+  context_.services.SizeRouteLists();
   state_.stage = MainWindowStage::Running;
 }
 
 void MainWindowModel::FormShow() {
-  context_.session.MainShowState = Text(kShowPending);
+  context_.session.MainShowState = Text(kMainShowPending);
   timers_["mainshow"].SetEnabled(true);
 }
 

@@ -19,6 +19,8 @@ class MainWindowServices {
   virtual void FreeRasComponents() = 0;
   // Unregisters the IP-change hot key and deletes its global atom.
   virtual void ReleaseHotKey() = 0;
+  // Sizes the route lists of the network side to their fixed number of slots.
+  virtual void SizeRouteLists() = 0;
 
   // --- Set-up step ---
   // Rebuilds the area and line lists from the line catalogue and restores the
@@ -47,6 +49,7 @@ class NoMainWindowServices : public MainWindowServices {
   void CreateRasComponents() override {}
   void FreeRasComponents() override {}
   void ReleaseHotKey() override {}
+  void SizeRouteLists() override {}
   bool RebuildAreaLists() override { return true; }
   void SelectFirstArea() override {}
   void ListCurrentAreaLines() override {}

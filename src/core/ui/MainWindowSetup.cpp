@@ -10,11 +10,6 @@ namespace dezor {
 
 namespace {
 
-constexpr TextView kShowPending = u"2";
-constexpr TextView kShowDone = u"1";
-constexpr TextView kGameModeOn = u"2";
-constexpr TextView kDnsAsFound = u"1";
-
 // The route list that sends every game but the listed ones through the tunnel.
 constexpr MessageTexts kAllOtherGames{u"其它所有游戏", u"all other games"};
 constexpr MessageTexts kChangeGame{u"更换游戏", u"ChangeGame"};
@@ -36,10 +31,9 @@ void FillAreasAndLines(MainWindowState& state, ClientContext& context) {
 
   state.linelabel.text = CurrentLineLabel(context.localizer, state.IPAddrTxt.SelectedText());
 
+  // The first reading of a run also puts the DNS switch at "as found"; a later
+  // showing while the servers are switched must not lose their restore.
   services.getlocaldns();
-  // Only before anything was switched: a later showing while the servers are
-  // switched must not lose their restore.
-  if (session.DnsSwitchState.empty()) session.DnsSwitchState = Text(kDnsAsFound);
 
   const DnsChoiceRead dns = context.settings.LoadDnsChoice();
   if (dns.choice) session.DnsChoice = *dns.choice;
@@ -78,13 +72,13 @@ bool IsAllOtherGames(TextView gameName, const ClientContext& context) {
 }  // namespace
 
 void RunMainWindowSetup(MainWindowState& state, ClientContext& context) {
-  if (context.session.MainShowState == kShowPending) FillAreasAndLines(state, context);
+  if (context.session.MainShowState == kMainShowPending) FillAreasAndLines(state, context);
   NavigatePages(state, context.session);
   RestoreGameSelection(state, context);
   if (!state.gameclassinfo.text.empty() || IsAllOtherGames(state.gamenameinfo.text, context)) {
     state.addgame.text = kChangeGame.In(context.localizer);
   }
-  context.session.MainShowState = Text(kShowDone);
+  context.session.MainShowState = Text(kMainShowDone);
 }
 
 }  // namespace dezor

@@ -1,6 +1,5 @@
 #include "core/vpn/AttemptTeardown.h"
 
-#include "core/base/TextNumber.h"
 #include "core/vpn/ConnectionControls.h"
 #include "core/vpn/ConnectionTexts.h"
 #include "core/vpn/HangUpAndRemoveEntry.h"
@@ -11,7 +10,6 @@ namespace dezor {
 
 namespace {
 
-constexpr int kLowestAutoChangeSeconds = 30;
 constexpr std::uint32_t kKickDelayMs = 1000;
 
 enum class NetworkUndo { OnDisconnect, OnExit };
@@ -128,13 +126,8 @@ bool AttemptTeardown::EndAttempt(AttemptEnd kind, std::string_view cause) {
 void AttemptTeardown::KickAutoChange() {
   const Session& session = scope_.session;
   Timer& autochange = scope_.timers.autochangeline;
-  if (session.AutoChangeEnabled != u"2" || session.AutoChangeSeconds.empty()) return;
-  const std::optional<int> seconds = TextToInt(session.AutoChangeSeconds);
-  if (!seconds) {
-    scope_.log.Note("KickAutoChange", u"automatic change interval is not a number",
-                    LogLevel::Warning);
-    return;
-  }
+  const std::optional<int> seconds = session.Options.AutoChangeSeconds;
+  if (session.Options.AutoChangeEnabled != Switch::On || !seconds) return;
   if (*seconds < kLowestAutoChangeSeconds || !autochange.Enabled()) return;
   autochange.SetEnabled(false);
   const AttemptTicket ticket = scope_.machine.Ticket();

@@ -17,13 +17,6 @@
 
 namespace dezor {
 
-namespace {
-
-constexpr TextView kOn = u"2";
-constexpr int kLowestAutoChangeSeconds = 30;
-
-}  // namespace
-
 ConnectSequence::ConnectSequence(ConnectionScope& scope, std::function<void()> fullDisconnect)
     : scope_(scope), fullDisconnect_(std::move(fullDisconnect)), random_(std::random_device{}()) {}
 
@@ -229,14 +222,9 @@ void ConnectSequence::ArmDialWatchers() {
 
 void ConnectSequence::ArmAutoChange() {
   const Session& session = scope_.session;
-  if (session.AutoChangeEnabled != kOn || session.AutoChangeSeconds.empty()) return;
-  const std::optional<int> seconds = TextToInt(session.AutoChangeSeconds);
-  if (!seconds) {
-    // Not a number: the change keeps its schedule rather than ending the handler.
-    scope_.log.Note("btn_connClick", u"automatic change interval is not a number",
-                    LogLevel::Warning);
-    return;
-  }
+  const std::optional<int> seconds = session.Options.AutoChangeSeconds;
+  // No interval (none read, or not a number): the change keeps its schedule.
+  if (session.Options.AutoChangeEnabled != Switch::On || !seconds) return;
   if (*seconds < kLowestAutoChangeSeconds) return;
   scope_.timers.autochangeline.SetInterval(static_cast<std::uint32_t>(*seconds) * 1000 + 10000);
   scope_.timers.autochangeline.SetEnabled(true);

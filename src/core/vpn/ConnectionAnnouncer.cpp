@@ -19,7 +19,7 @@ void ConnectionAnnouncer::Timer2Timer() {
 
   window.SetStatus(kConnectedStatus.In(localizer));
   window.SetConnectionPanel(kConnectedPanel.In(localizer));
-  if (session.MinimizeOnConnect == u"2") window.MinimizeToTray();
+  if (session.Options.MinimizeOnConnect == Switch::On) window.MinimizeToTray();
   const Text caption = window.Caption();
   scope_.tray.SetHint(caption);
   Text text = kAnnouncedUserPrefix.In(localizer);

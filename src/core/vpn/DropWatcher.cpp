@@ -40,7 +40,7 @@ void DropWatcher::FindDrop() {
 
   scope_.log.Note("autodialstatus", u"connection dropped");
   if (!teardown_.EndAttempt(AttemptEnd::Drop, "autodialstatus")) return;
-  if (session.RedialEnabled == u"2") Redial();
+  if (session.Options.RedialEnabled == Switch::On) Redial();
   if (session.RedialCount >= kRedialCap) {
     scope_.log.Note("autodialstatus", u"redial cap reached: watcher stopped");
     scope_.timers.autodialstatus.SetEnabled(false);
@@ -63,13 +63,13 @@ void DropWatcher::Redial() {
   if (scope_.machine.Phase() == ConnectionPhase::Redialing) {
     scope_.machine.Transition(ConnectionPhase::Idle, "autodialstatus");
   }
-  if (session.RedialSeconds.empty()) return;
-  const std::optional<int> seconds = TextToInt(session.RedialSeconds);
-  if (seconds && *seconds > 0) {
+  const std::optional<int> seconds = session.Options.RedialSeconds;
+  if (!seconds) return;
+  if (*seconds > 0) {
     scope_.timers.autodialstatus.SetInterval(static_cast<std::uint32_t>(*seconds) * 1000);
   } else {
     scope_.log.Note("autodialstatus",
-                    u"redial interval \"" + session.RedialSeconds + u"\" is not a positive number: kept",
+                    u"redial interval " + DecimalText(*seconds) + u" is not a positive number: kept",
                     LogLevel::Warning);
   }
 }

@@ -1,8 +1,8 @@
-#include "core/session/Session.h"
+#include "core/netconfig/RouteState.h"
 
 namespace dezor {
 
-void Session::SizeRouteLists() {
+void RouteState::SizeRouteLists() {
   for (Tmyrouters* list : {&routerlist, &routerlist2, &routerlistdef, &routerlistdef2,
                            &routerlistip, &routerlistdns}) {
     list->assign(kRouteListSlots, Tmyrouter{});
