@@ -41,7 +41,8 @@ ClientApplication::ClientApplication(HINSTANCE module)
       context_{session_, title_,  localizer_, profile_, settings_, loggedHttp_,     registry_, loop_,
                systemFacts_, prompt_, shell_, tray_,      files_,   launcher_, services_, log_,
                process_},
-      mainModel_(context_, {clipboard_, batchProbes_, batchPacer_}, ConnectionPortsFor()),
+      mainModel_(context_, {clipboard_, batchProbes_, batchPacer_}, ConnectionPortsFor(),
+                 IpChangePortsFor()),
       mainWindow_(context_, mainModel_, tray_) {
   context_.simulatedNetwork = SimulatedNetworkRequested(registry_, keys_);
   session_.AppDir = ProgramFolder(module);
@@ -101,6 +102,12 @@ MachineNetworkPorts ClientApplication::NetworkPortsFor() {
 // them is deleted at the next start.
 ConnectionPorts ClientApplication::ConnectionPortsFor() { return {network_.Ras(), network_, clock_}; }
 
+IpChangePorts ClientApplication::IpChangePortsFor() {
+  BrowserDataPort& browserData =
+      simulatedMachine_ ? static_cast<BrowserDataPort&>(simulatedBrowserData_) : windowsBrowserData_;
+  return {browserData, hotKeys_};
+}
+
 void ClientApplication::LogSimulatedRoutes(std::string_view when) {
   if (!simulatedMachine_) return;
   const std::vector<std::string> lines = simulatedMachine_->RouteLines();
@@ -130,6 +137,9 @@ int ClientApplication::Run() {
   // What the settings window's create step loads at start, as far as the
   // connection reads it: the redial and the minimize and stop-local options.
   ApplyConnectionOptionMirrors(settings_.LoadOptions(), session_.Options);
+  // ... and the hot key it registers on the main window.
+  hotKeys_.Attach(mainWindow_.Handle());
+  mainModel_.HotKey().ApplySettings();
 
   MSG message;
   while (!loop_.Terminating() && GetMessageW(&message, nullptr, 0, 0) > 0) {

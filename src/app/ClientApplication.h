@@ -27,12 +27,15 @@
 #include "core/ui/MainWindowNetworkServices.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SpeedTestMainWindowHost.h"
+#include "platform/sim/SimBrowserData.h"
 #include "platform/sim/SimulatedMachine.h"
 #include "platform/win32/Win32Clipboard.h"
+#include "platform/win32/Win32BrowserData.h"
 #include "platform/win32/Win32DataProtection.h"
 #include "platform/win32/Win32EventLoop.h"
 #include "platform/win32/Win32FileLog.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32HotKeys.h"
 #include "platform/win32/Win32IcmpPinger.h"
 #include "platform/win32/Win32LocalClock.h"
 #include "platform/win32/Win32LocaleMap.h"
@@ -131,6 +134,13 @@ class ClientApplication {
   LoggedPinger loggedBatchPinger_{batchPinger_, log_};
   ThreadProbePool batchProbes_{loggedBatchPinger_};
   ThreadProducerPacer batchPacer_{loop_};
+
+  // The IP change's hot key on the main window, and the browser data it clears:
+  // the user's own in the real mode, a simulated browser's in the simulated one.
+  win32::Win32HotKeys hotKeys_;
+  win32::Win32BrowserData windowsBrowserData_;
+  sim::SimBrowserData simulatedBrowserData_;
+  IpChangePorts IpChangePortsFor();
 
   MainWindowModel mainModel_;
   win32ui::MainWindow mainWindow_;

@@ -284,6 +284,11 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         return 0;
       }
       return std::nullopt;
+    case WM_HOTKEY:
+      // Whatever the key: the one-key change's menu item, which is never shown.
+      model_.HotKeyDown();
+      Render();
+      return 0;
     case MainWindowTray::kCallbackMessage:
       OnTrayCallback(lParam);
       return 0;
@@ -387,6 +392,7 @@ void MainWindow::RenderControls(const MainWindowState& state) {
 
 void MainWindow::RenderRequests(const MainWindowState& state) {
   if (focusLineBox_.Take(state.focusIPAddrTxt)) SetFocus(Item(IDC_IPAddrTxt));
+  if (focusLineTree_.Take(state.focusvt1)) SetFocus(Item(IDC_vt1));
   if (minimize_.Take(state.minimize)) ShowWindow(Handle(), SW_MINIMIZE);
   if (minimizeToTray_.Take(state.minimizeToTray)) {
     // Only the tray icon is left; a click on it or its menu restores the window.

@@ -80,6 +80,7 @@ class MainWindow final : public DialogWindow {
   DialogBrowser web2_;
   DialogBrowser web3_;
   RequestTracker focusLineBox_;
+  RequestTracker focusLineTree_;
   RequestTracker minimize_;
   RequestTracker minimizeToTray_;
   RequestTracker restore_;

@@ -27,6 +27,7 @@ constexpr CommandRoute kCommands[] = {
     {IDM_N8, &MainWindowModel::N8Click},   {IDM_N7, &MainWindowModel::N7Click},
     {IDM_N17, &MainWindowModel::N17Click}, {IDM_N18, &MainWindowModel::N18Click},
     {IDM_N19, &MainWindowModel::N19Click}, {IDM_viewlog, &MainWindowModel::viewlogClick},
+    {IDM_onechangeline, &MainWindowModel::onechangelineClick},
 };
 
 void ApplyEntries(HMENU root, std::span<const MenuEntry> entries) {

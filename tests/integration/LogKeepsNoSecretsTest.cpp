@@ -87,7 +87,7 @@ class LogKeepsNoSecretsTest : public ::testing::Test {
                          b_.shell,   b_.tray,     b_.files,     b_.launcher, services_,
                          b_.diagnostics, b_.process};
   test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{context_, parts_.Parts(), parts_.Connection()};
+  MainWindowModel main_{context_, parts_.Parts(), parts_.Connection(), parts_.IpChange()};
   LoginWindowModel login_{context_, main_};
 };
 

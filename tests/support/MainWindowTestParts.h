@@ -7,7 +7,9 @@
 #include "core/ui/MainWindowModel.h"
 #include "platform/sim/MemoryLog.h"
 #include "platform/sim/RecordingNetworkChanges.h"
+#include "platform/sim/SimBrowserData.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimLocalClock.h"
 #include "platform/sim/SimPinger.h"
 #include "platform/sim/SimRas.h"
@@ -25,6 +27,7 @@ struct MainWindowTestParts {
 
   MainWindowLineParts Parts() { return {clipboard, probes, pacer}; }
   ConnectionPorts Connection() { return {ras, network, clock}; }
+  IpChangePorts IpChange() { return {browserData, hotKeys}; }
 
   // 09:05:07.045 on 26 May 2026.
   static constexpr LocalDateTime kClockStart{2026, 5, 26, 9, 5, 7, 45};
@@ -37,6 +40,9 @@ struct MainWindowTestParts {
   sim::SimRas ras;
   sim::RecordingNetworkChanges network;
   sim::SimLocalClock clock;
+  // The IP change's browser data and hot keys.
+  sim::SimBrowserData browserData;
+  sim::SimHotKeys hotKeys;
 };
 
 // How many times the connection's command handler `handler` ran, by its

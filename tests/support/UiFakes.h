@@ -137,7 +137,6 @@ class RecordingServices final : public MainWindowServices {
 
   void CreateRasComponents() override { Log("CreateRasComponents"); }
   void FreeRasComponents() override { Log("FreeRasComponents"); }
-  void ReleaseHotKey() override { Log("ReleaseHotKey"); }
   // Counted apart from the call log, which the tests compare step for step.
   void SizeRouteLists() override { ++routeListSizings; }
   bool RebuildAreaLists() override {

@@ -52,7 +52,7 @@ struct ConnectionBench {
 
   test::UiTestBench b;
   test::MainWindowTestParts parts{b.loop};
-  MainWindowModel main{b.context, parts.Parts(), parts.Connection()};
+  MainWindowModel main{b.context, parts.Parts(), parts.Connection(), parts.IpChange()};
 };
 
 class ConnectionTest : public ::testing::Test {

@@ -85,7 +85,7 @@ class LoginLogTest : public ::testing::Test {
 
   test::UiTestBench b_;
   test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection()};
+  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection(), parts_.IpChange()};
   LoginWindowModel login_{b_.context, main_};
 };
 

@@ -49,7 +49,7 @@ class HandlerFailuresTest : public ::testing::Test {
 
   test::UiTestBench b_;
   test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection()};
+  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection(), parts_.IpChange()};
   HandlerFailures failures_{b_.context, main_};
 };
 

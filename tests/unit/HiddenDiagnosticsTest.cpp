@@ -16,7 +16,7 @@ std::uint32_t Ip(TextView dotted) { return ParseIpv4(dotted).value_or(0); }
 TEST(HiddenDiagnosticsTest, RouteButtonsReachTheGameRoutesAndTheAdapterButtonShowsTheReport) {
   test::UiTestBench b;
   test::MainWindowTestParts parts{b.loop};
-  MainWindowModel main{b.context, parts.Parts(), parts.Connection()};
+  MainWindowModel main{b.context, parts.Parts(), parts.Connection(), parts.IpChange()};
   b.services.adapters = {
       {u"{4D36E972-E325-11CE-BFC1-08002BE10318}", 11, Ip(u"192.168.1.1"),
        {{Ip(u"192.168.1.100"), Ip(u"255.255.255.0")}, {Ip(u"10.0.0.5"), Ip(u"255.0.0.0")}}},

@@ -65,7 +65,7 @@ struct ModeTwoWindow {
   sim::SimServices services{b.loop};
   L2tpPrerequisites l2tp{b.registry, services, b.loop, b.diagnostics};
   NetworkWithL2tp network{parts.network, l2tp};
-  MainWindowModel main{b.context, parts.Parts(), {parts.ras, network, parts.clock}};
+  MainWindowModel main{b.context, parts.Parts(), {parts.ras, network, parts.clock}, parts.IpChange()};
 };
 
 TEST(L2tpModeTwoTest, TheGatePreparesOnlyAMachineThatLacksTheValue) {

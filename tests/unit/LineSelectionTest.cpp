@@ -76,7 +76,7 @@ class LineSelectionTest : public ::testing::Test {
                          b_.shell,   b_.tray,   b_.files,     b_.launcher, services_, b_.diagnostics,
                          b_.process};
   test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{context_, parts_.Parts(), parts_.Connection()};
+  MainWindowModel main_{context_, parts_.Parts(), parts_.Connection(), parts_.IpChange()};
   LineSelection& lines_ = main_.Lines();
 };
 
@@ -121,7 +121,7 @@ TEST_F(LineSelectionTest, TheFullRebuildRestoresTheSavedAreaAndLine) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
     test::MainWindowTestParts parts(b.loop);
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection(), parts.IpChange());
     for (const auto& [name, value] : c.stored) b.registry.Set(b.keys.machine, name, Text(value));
     b.session.LineCatalogue = ParseCatalogue(kCatalogue);
     EXPECT_TRUE(main.Lines().RebuildAreaLists());

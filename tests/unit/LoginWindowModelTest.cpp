@@ -60,7 +60,7 @@ class LoginWindowTest : public ::testing::Test {
 
   test::UiTestBench b_;
   test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection()};
+  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection(), parts_.IpChange()};
   LoginWindowModel login_{b_.context, main_};
 };
 
@@ -138,7 +138,7 @@ TEST_F(LoginWindowTest, RejectedAnswersKeepTheWindowOpenWithTheirMessage) {
   for (const Case& c : cases) {
     test::UiTestBench b;
     test::MainWindowTestParts parts(b.loop);
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection(), parts.IpChange());
     LoginWindowModel login(b.context, main);
     b.http.AnswerUrl(kPrimaryDiscovery, ScriptedHttp::Body(DiscoveryAnswer(u"2.1-0-1")));
     if (c.answer) b.http.AnswerUrl(kUsercheck, ScriptedHttp::Body(c.answer));
@@ -221,7 +221,7 @@ TEST_F(LoginWindowTest, AnEmptyOrFailedRouteListLeavesTheAllGamesEntrySelectedIn
       SCOPED_TRACE(std::string(language.name) + ", " + answerName);
       test::UiTestBench b;
       test::MainWindowTestParts parts(b.loop);
-      MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+      MainWindowModel main(b.context, parts.Parts(), parts.Connection(), parts.IpChange());
       LoginWindowModel login(b.context, main);
       if (language.index) {
         login.MutableState().lang.selected = *language.index;
@@ -306,7 +306,7 @@ TEST_F(LoginWindowTest, VersionGatePaths) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
     test::MainWindowTestParts parts(b.loop);
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection(), parts.IpChange());
     LoginWindowModel login(b.context, main);
     Text statusDuringPrompt;
     b.launcher.onUpdatePrompt = [&] {

@@ -29,7 +29,7 @@ class MainWindowTest : public ::testing::Test {
 
   test::UiTestBench b_;
   test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection()};
+  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection(), parts_.IpChange()};
 };
 
 TEST_F(MainWindowTest, StartsWithTheDesignStateAndEveryTimerDisabled) {
@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, TheSetUpStepRestoresTheSavedGameAndTab) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
     test::MainWindowTestParts parts(b.loop);
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection(), parts.IpChange());
     b.session.UiLanguage = c.language;
     for (auto [name, value] : {std::pair{u"routetype", c.routetype}, {u"gamenameinfo", c.gamename},
                                {u"gameclassinfo", c.gameclass}, {u"gameareainfo", u"Area 9"},
@@ -272,7 +272,7 @@ TEST_F(MainWindowTest, CloseQuestion) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
     test::MainWindowTestParts parts(b.loop);
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection(), parts.IpChange());
     b.session.VpnConnected = c.connected;
     if (c.answer) b.prompt.answers.push_back(*c.answer);
     main.Close();
@@ -309,17 +309,26 @@ TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn
   s.gameareainfo.text = u"Area";
   s.gamenameinfo.text = u"Game B";
   s.gameclassinfo.text = u"Server 2";
+  b_.session.Options.HotKeyEnabled = Switch::On;
+  b_.session.Options.HotKeyName = u"F9";
+  main_.HotKey().ApplySettings();
+  ASSERT_EQ(parts_.hotKeys.registered.size(), 1u);
   bool savedBeforeHooks = false;
+  bool keyReleasedBeforeHooks = false;
   b_.services.onCall = [&](const std::string& call) {
-    if (call == "ReleaseHotKey") savedBeforeHooks = Machine(u"apptype").has_value();
+    if (call != "FreeRasComponents") return;
+    savedBeforeHooks = Machine(u"apptype").has_value();
+    keyReleasedBeforeHooks = parts_.hotKeys.registered.empty();
   };
 
   main_.FormClose();
 
-  EXPECT_EQ(b_.log, (CallLog{"ReleaseHotKey", "tray off", "delete delroute.bat",
-                             "delete route.bat", "FreeRasComponents", "exit 0"}));
+  EXPECT_EQ(b_.log, (CallLog{"tray off", "delete delroute.bat", "delete route.bat",
+                             "FreeRasComponents", "exit 0"}));
   EXPECT_EQ(parts_.network.Calls(), std::vector<std::string>{"RestoreNetworkOnExit"});
   EXPECT_TRUE(savedBeforeHooks);
+  EXPECT_TRUE(keyReleasedBeforeHooks);
+  EXPECT_EQ(parts_.hotKeys.atomReferences, 0);
   const std::pair<const char16_t*, const char16_t*> saved[] = {
       {u"AREACombobox2", u"1"}, {u"IPCombobox2", u"0"},      {u"apptype", u"1"},
       {u"routetype", u"1"},     {u"gameareainfo", u"Area"}, {u"gamenameinfo", u"Game B"},
@@ -334,7 +343,7 @@ TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn
   EXPECT_EQ(State().exitCode, 0);
 
   main_.Close();  // the process is already ending: nothing runs twice
-  EXPECT_EQ(b_.log.size(), 6u);
+  EXPECT_EQ(b_.log.size(), 5u);
   EXPECT_EQ(b_.exits.requests, 1);
   EXPECT_EQ(parts_.network.Calls().size(), 1u);
 }
@@ -444,7 +453,7 @@ TEST_F(MainWindowTest, TheAccountCheckDisconnectsOrReminds) {
     SCOPED_TRACE(TextToUtf8(c.answer));
     test::UiTestBench b;
     test::MainWindowTestParts parts(b.loop);
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection());
+    MainWindowModel main(b.context, parts.Parts(), parts.Connection(), parts.IpChange());
     b.session.ControlServerAddress = u"10.0.0.1:80";
     b.http.AnswerUrl("http://10.0.0.1:80/sysadmin/useradmin/datecheckzelvo21.php",
                      ScriptedHttp::Body(c.answer));

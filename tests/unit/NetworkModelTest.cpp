@@ -202,7 +202,7 @@ struct ClientRun {
                                .journalKey = kJournalKey,
                                .tunnelClientAddress = [&b, &m] { return TunnelClientAddress(m.ras, b.session); },
                            }),
-        main(b.context, parts.Parts(), {network.Ras(), watched, parts.clock}) {}
+        main(b.context, parts.Parts(), {network.Ras(), watched, parts.clock}, parts.IpChange()) {}
 
   JournaledNetwork network;
   WatchedNetwork watched{network};

@@ -126,7 +126,7 @@ class HandlerFailurePolicyLoopTest : public ::testing::Test {
                          b_.shell,   b_.tray,     b_.files,     b_.launcher, b_.services,
                          b_.diagnostics, b_.process};
   test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{context_, parts_.Parts(), parts_.Connection()};
+  MainWindowModel main_{context_, parts_.Parts(), parts_.Connection(), parts_.IpChange()};
   HandlerFailures failures_{context_, main_};
 };
 

@@ -67,7 +67,7 @@ class LoginWindowTest : public ::testing::Test {
 
   dezor::test::UiTestBench b_;
   dezor::test::MainWindowTestParts parts_{b_.loop};
-  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection()};
+  MainWindowModel main_{b_.context, parts_.Parts(), parts_.Connection(), parts_.IpChange()};
   LoginWindow window_{b_.context, main_};
 };
 
@@ -158,7 +158,7 @@ TEST(LoginWindowUpdateTest, TheStatusLineShowsTheOfferedUpdateBehindTheUpdatePro
                         b.registry, loop,      b.facts,     b.prompt,  b.shell,    b.tray,
                         b.files,    b.launcher, b.services, b.diagnostics, b.process};
   dezor::test::MainWindowTestParts parts(loop, b.loop);
-  MainWindowModel main(context, parts.Parts(), parts.Connection());
+  MainWindowModel main(context, parts.Parts(), parts.Connection(), parts.IpChange());
   LoginWindow window(context, main);
   ASSERT_TRUE(OpenModeless(window, IDD_LOGIN));
 

@@ -122,7 +122,7 @@ class MainWindowTest : public ::testing::Test {
                          b_.shell,   tray_,       b_.files,    b_.launcher, b_.services, b_.diagnostics,
                          b_.process};
   test::MainWindowTestParts parts_{loop_, b_.loop};
-  MainWindowModel model_{context_, parts_.Parts(), parts_.Connection()};
+  MainWindowModel model_{context_, parts_.Parts(), parts_.Connection(), parts_.IpChange()};
   MainWindow window_{context_, model_, tray_};
 };
 

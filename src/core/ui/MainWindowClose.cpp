@@ -19,11 +19,11 @@ MainSelection SelectionOf(const MainWindowState& state) {
 }  // namespace
 
 void RunMainWindowClose(MainWindowState& state, ClientContext& context,
-                        ConnectionEngine& connection) {
+                        ConnectionEngine& connection, HotKeyRegistrar& hotKey) {
   Session& session = context.session;
   MainWindowServices& services = context.services;
   if (session.LoggedIn == 1) context.settings.SaveMainSelection(SelectionOf(state));
-  services.ReleaseHotKey();
+  hotKey.Release();
   session.BatchTestRunning = 0;
   connection.EndOnExit();
   context.tray.SetEnabled(false);

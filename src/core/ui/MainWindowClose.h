@@ -2,6 +2,7 @@
 // The main window's close step: it undoes what the client changed on the
 // machine and ends the process. It runs whenever the main window closes, also
 // when the login window was left without a login.
+#include "core/ipchange/HotKeyRegistrar.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowState.h"
 #include "core/vpn/ConnectionEngine.h"
@@ -14,6 +15,6 @@ namespace dezor {
 // then the event loop terminates, `state.exitCode` becomes 0 and the process
 // ends at once with that code.
 void RunMainWindowClose(MainWindowState& state, ClientContext& context,
-                        ConnectionEngine& connection);
+                        ConnectionEngine& connection, HotKeyRegistrar& hotKey);
 
 }  // namespace dezor

@@ -18,7 +18,6 @@ class MainWindowLineServices final : public MainWindowServices {
 
   void CreateRasComponents() override { others_.CreateRasComponents(); }
   void FreeRasComponents() override { others_.FreeRasComponents(); }
-  void ReleaseHotKey() override { others_.ReleaseHotKey(); }
   void SizeRouteLists() override { others_.SizeRouteLists(); }
   bool RebuildAreaLists() override { return lines_ != nullptr && lines_->RebuildAreaLists(); }
   void SelectFirstArea() override {

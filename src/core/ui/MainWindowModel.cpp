@@ -32,7 +32,7 @@ constexpr MessageTexts kAboutText{u"Dezor v2.1", u"Dezor Network Game Client v2.
 }  // namespace
 
 MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lineParts,
-                                 ConnectionPorts connectionPorts)
+                                 ConnectionPorts connectionPorts, IpChangePorts ipChangePorts)
     : context_(context),
       lineParts_(lineParts),
       network_(connectionPorts.network),
@@ -48,7 +48,14 @@ MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lin
                                    timers_["statuscheck"], timers_["autodialstatus"],
                                    timers_["datecheck"], timers_["autochangeline"]},
                   ConnectionHooks{{}, [this] { StopBatchTestOnConnection(); }},
-                  connectionPorts) {}
+                  connectionPorts),
+      ipChanger_(IpChangeParts{context.session, context.localizer, context.loop, context.log,
+                               timers_["autochangeline"], timers_["onechangetime"],
+                               ipChangePorts.browserData, connection_, ipChangeView_}),
+      hotKey_(context.session, context.localizer, ipChangePorts.hotKeys, context.log,
+              [this](TextView text) { state_.statuslabel.text = Text(text); }) {
+  connection_.SetAutoChangeHandler([this] { ipChanger_.autochangelineTimer(); });
+}
 
 MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {
   return {{"mainshow", [this] { mainshowTimer(); }},
@@ -58,7 +65,9 @@ MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {
           {"dialupstatus", [this] { connection_.dialupstatusTimer(); }},
           {"autodialstatus", [this] { connection_.autodialstatusTimer(); }},
           {"vercheck", [this] { vercheckTimer(); }},
-          {"datecheck", [this] { datecheckTimer(); }}};
+          {"datecheck", [this] { datecheckTimer(); }},
+          {"autochangeline", [this] { ipChanger_.autochangelineTimer(); }},
+          {"onechangetime", [this] { ipChanger_.onechangetimeTimer(); }}};
 }
 
 void MainWindowModel::FormCreate() {
@@ -92,7 +101,7 @@ bool MainWindowModel::FormCloseQuery() {
 void MainWindowModel::FormClose() {
   if (state_.exitCode) return;  // the process is already ending
   state_.stage = MainWindowStage::Closing;
-  RunMainWindowClose(state_, context_, connection_);
+  RunMainWindowClose(state_, context_, connection_, hotKey_);
 }
 
 void MainWindowModel::Close() {
@@ -177,6 +186,10 @@ void MainWindowModel::N7Click() {
   if (context_.session.VpnConnected == 1) connection_.btn_disconnClick();
   Close();
 }
+
+void MainWindowModel::HotKeyDown() { onechangelineClick(); }
+
+void MainWindowModel::onechangelineClick() { ipChanger_.onechangelineClick(); }
 
 void MainWindowModel::AreaTxt2Change() { lines_.AreaChanged(); }
 

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/ipchange/HotKeyRegistrar.h"
+#include "core/ipchange/IpChanger.h"
 #include "core/l10n/LanguageChoice.h"
 #include "core/latency/BatchLatencyEngine.h"
 #include "core/latency/BatchTestView.h"
@@ -24,6 +26,7 @@
 #include "core/ui/MainWindowState.h"
 #include "core/ui/MainWindowTimers.h"
 #include "core/ui/MainWindowConnectionView.h"
+#include "core/ui/MainWindowIpChangeView.h"
 #include "core/vpn/ConnectionEngine.h"
 
 namespace dezor {
@@ -39,7 +42,7 @@ class MainWindowModel {
  public:
   // Creates the window's timers, all disabled, and the connection engine.
   MainWindowModel(ClientContext& context, MainWindowLineParts lineParts,
-                  ConnectionPorts connectionPorts);
+                  ConnectionPorts connectionPorts, IpChangePorts ipChangePorts);
   MainWindowModel(const MainWindowModel&) = delete;
   MainWindowModel& operator=(const MainWindowModel&) = delete;
 
@@ -52,6 +55,8 @@ class MainWindowModel {
   // The connect, disconnect and watcher handlers behind the window.
   ConnectionEngine& Connection() { return connection_; }
   const ConnectionEngine& Connection() const { return connection_; }
+  // The IP-change hot key, registered from the settings.
+  HotKeyRegistrar& HotKey() { return hotKey_; }
 
   // --- Window events ---
   // Shows the login window; without a login the window closes at once.
@@ -67,6 +72,8 @@ class MainWindowModel {
   // A key the window itself received; Enter starts the connection.
   void FormKeyPress(char16_t key);
   void TrayIconLeftClick();
+  // The hot-key message: whatever the key, it clicks `onechangeline`.
+  void HotKeyDown();
 
   // --- Connection ---
   void btn_connClick();
@@ -98,6 +105,7 @@ class MainWindowModel {
   void sButton3Click();
   void N15Click();  // settings
   void viewlogClick();  // opens the diagnostics log file
+  void onechangelineClick();  // hidden: the one-key IP change
   // --- Tray menu ---
   void N9Click();   // show the main window
   void N5Click();   // connect
@@ -162,6 +170,9 @@ class MainWindowModel {
   BatchLatencyEngine batchTest_;
   MainWindowConnectionView connectionView_{context_, state_};
   ConnectionEngine connection_;
+  MainWindowIpChangeView ipChangeView_{context_, state_};
+  IpChanger ipChanger_;
+  HotKeyRegistrar hotKey_;
 };
 
 }  // namespace dezor

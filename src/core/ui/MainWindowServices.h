@@ -1,6 +1,6 @@
 #pragma once
-// What the main window shell asks of the route, DNS, line-list and hot-key
-// parts of the client (the connection is the model's own ConnectionEngine). The shell calls these at the moments and in the
+// What the main window shell asks of the route, DNS and line-list parts of
+// the client (the connection is the model's own ConnectionEngine). The shell calls these at the moments and in the
 // order its create, set-up and close steps fix; the parts behind them are wired
 // in as they are built. NoMainWindowServices does nothing; a part overrides
 // what it does.
@@ -17,8 +17,6 @@ class MainWindowServices {
   // --- Create and close steps ---
   virtual void CreateRasComponents() = 0;
   virtual void FreeRasComponents() = 0;
-  // Unregisters the IP-change hot key and deletes its global atom.
-  virtual void ReleaseHotKey() = 0;
   // Sizes the route lists of the network side to their fixed number of slots.
   virtual void SizeRouteLists() = 0;
 
@@ -48,7 +46,6 @@ class NoMainWindowServices : public MainWindowServices {
  public:
   void CreateRasComponents() override {}
   void FreeRasComponents() override {}
-  void ReleaseHotKey() override {}
   void SizeRouteLists() override {}
   bool RebuildAreaLists() override { return true; }
   void SelectFirstArea() override {}

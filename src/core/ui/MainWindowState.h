@@ -135,6 +135,7 @@ struct MainWindowState {
   Rgb tabColor{237, 232, 200};
 
   Request focusIPAddrTxt;  // move the keyboard focus to the line box
+  Request focusvt1;  // move the keyboard focus to the line tree
   Request minimize;  // minimize the window
   Request minimizeToTray;  // minimize the window to the notification area
   Request restore;   // bring the application back from the tray

@@ -18,6 +18,7 @@ bool IsCookieFile(TextView name) {
 
 bool SimBrowserData::ClearIeCookies() {
   calls.emplace_back("ClearIeCookies");
+  if (onCall) onCall();
   sessionCookies.clear();
   if (cookiesBreakOff) return false;
   if (cookieFolderMissing) return true;
@@ -27,6 +28,7 @@ bool SimBrowserData::ClearIeCookies() {
 
 bool SimBrowserData::ClearIeCache() {
   calls.emplace_back("ClearIeCache");
+  if (onCall) onCall();
   if (cacheBreakOff) return false;
   std::erase_if(cache, [](const SimCacheEntry& entry) { return !entry.inUse; });
   return true;

@@ -5,6 +5,7 @@
 // whose entries a running browser may hold in use (those cannot be deleted
 // and are skipped). A failure switch per operation makes it break off, as an
 // error inside the real operation does.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class SimBrowserData final : public BrowserDataPort {
 
   // "ClearIeCookies" and "ClearIeCache" in call order.
   std::vector<std::string> calls;
+  // Runs at each call, before it does anything (tests look at the world then).
+  std::function<void()> onCall;
 };
 
 }  // namespace dezor::sim
