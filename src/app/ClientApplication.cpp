@@ -134,8 +134,9 @@ int ClientApplication::Run() {
   }
   if (!created) return mainModel_.State().exitCode.value_or(1);
   speedTest_.Create(module_, mainWindow_.Handle());
-  // What the settings window's create step loads at start, as far as the
-  // connection reads it: the redial and the minimize and stop-local options.
+  // What the settings window's create step loads at start: the IP change's
+  // hot key and automatic change, the redial, and the minimize and stop-local
+  // options.
   ApplyConnectionOptionMirrors(settings_.LoadOptions(), session_.Options);
   // ... and the hot key it registers on the main window.
   hotKeys_.Attach(mainWindow_.Handle());

@@ -75,5 +75,62 @@ TEST(ConnectionOptionMirrorsTest, EachBlockOfStoredOptionsSetsItsMirrorsWholeOrN
   }
 }
 
+struct ChangeMirrors {
+  Switch hotKeyEnabled;
+  Text hotKeyName;
+  Switch hotKeyClearsCache;
+  Switch autoChangeEnabled;
+  std::optional<int> autoChangeSeconds;
+  Switch autoChangeClearsCache;
+
+  bool operator==(const ChangeMirrors&) const = default;
+};
+
+TEST(ConnectionOptionMirrorsTest, TheIpChangeBlocksSetTheHotKeyAndTheAutomaticChange) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Text, sim::SimValue>> stored;
+    ChangeMirrors expected;
+  };
+  const Case cases[] = {
+      {"fresh installation: both off", {}, {Off, u"END", Off, Off, kSecondsBefore, Off}},
+      {"both on with their key and interval, clearing the cache",
+       {{u"shortcutkeycheck", Flag(1)}, {u"shortcutname", Str(u"F9")}, {u"shortcutdelcheck", Flag(1)},
+        {u"aclcheck", Flag(1)}, {u"acltime", Str(u"30")}, {u"acldelcheck", Flag(1)}},
+       {On, u"F9", On, On, 30, On}},
+      {"off: the stored key and interval are not taken",
+       {{u"shortcutkeycheck", Flag(0)}, {u"shortcutname", Str(u"F9")},
+        {u"aclcheck", Flag(0)}, {u"acltime", Str(u"30")}},
+       {Off, u"END", Off, Off, kSecondsBefore, Off}},
+      {"on without a stored key or interval: empty ones",
+       {{u"shortcutkeycheck", Flag(1)}, {u"aclcheck", Flag(1)}},
+       {On, u"", Off, On, std::nullopt, Off}},
+      {"an interval that is not a whole number: none",
+       {{u"aclcheck", Flag(1)}, {u"acltime", Str(u"half a minute")}},
+       {Off, u"END", Off, On, std::nullopt, Off}},
+      {"flags stored as text: neither block is read whole",
+       {{u"shortcutkeycheck", Str(u"1")}, {u"aclcheck", Str(u"1")}},
+       {Unset, u"END", Unset, Unset, kSecondsBefore, Unset}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsKeys keys;
+    sim::SimRegistry registry;
+    sim::SimDataProtection protection{"alice"};
+    SettingsStore store{registry, protection};
+    for (const auto& [name, value] : c.stored) registry.Set(keys.user, name, value);
+    ConnectionOptions options;
+    options.HotKeyName = u"END";
+    options.AutoChangeSeconds = kSecondsBefore;
+
+    ApplyConnectionOptionMirrors(store.LoadOptions(), options);
+
+    EXPECT_EQ((ChangeMirrors{options.HotKeyEnabled, options.HotKeyName, options.HotKeyClearsCache,
+                             options.AutoChangeEnabled, options.AutoChangeSeconds,
+                             options.AutoChangeClearsCache}),
+              c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace dezor
