@@ -15,7 +15,7 @@
 #include "core/l10n/Localizer.h"
 #include "core/latency/ThreadProbePool.h"
 #include "core/latency/ThreadProducerPacer.h"
-#include "core/netconfig/JournaledNetwork.h"
+#include "core/netconfig/MachineNetwork.h"
 #include "core/session/Session.h"
 #include "core/settings/ServiceProfile.h"
 #include "core/settings/SettingsStore.h"
@@ -29,8 +29,8 @@
 #include "core/ui/SpeedTestMainWindowHost.h"
 #include "platform/sim/SimBrowserData.h"
 #include "platform/sim/SimulatedMachine.h"
-#include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32BrowserData.h"
+#include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32DataProtection.h"
 #include "platform/win32/Win32EventLoop.h"
 #include "platform/win32/Win32FileLog.h"
@@ -118,7 +118,7 @@ class ClientApplication {
   win32::Win32ServiceControl windowsServices_;
   // Every route and DNS change and every phonebook entry of the engine,
   // journaled; undone at start when a previous run could not.
-  JournaledNetwork network_{session_, NetworkPortsFor()};
+  MachineNetwork network_{session_, NetworkPortsFor()};
 
   // The line lists are the main window's own; the DNS reading at set-up is
   // the network side's.

@@ -3,7 +3,7 @@
 // step's reading of the local DNS servers puts the DNS switch at "as found".
 #include <gtest/gtest.h>
 
-#include "core/netconfig/JournaledNetwork.h"
+#include "core/netconfig/MachineNetwork.h"
 #include "core/netconfig/NameServerStore.h"
 #include "core/ui/MainWindowNetworkServices.h"
 #include "platform/sim/MemoryLog.h"
@@ -34,7 +34,7 @@ struct NetworkSide {
   sim::SimSystemFacts facts;
   sim::MemoryLog log;
   Session session;
-  JournaledNetwork network{session, MachineNetworkPorts{
+  MachineNetwork network{session, MachineNetworkPorts{
                                         .routes = table,
                                         .ras = ras,
                                         .registry = registry,

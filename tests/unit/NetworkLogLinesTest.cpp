@@ -8,7 +8,7 @@
 #include "core/base/Ipv4Text.h"
 #include "core/diagnostics/ProgramVersion.h"
 #include "core/diagnostics/StartLine.h"
-#include "core/netconfig/JournaledNetwork.h"
+#include "core/netconfig/MachineNetwork.h"
 #include "core/netconfig/NameServerStore.h"
 #include "platform/sim/MemoryLog.h"
 #include "platform/sim/SimRas.h"
@@ -63,7 +63,7 @@ struct LoggedMachine {
   sim::SimSystemFacts facts;
   sim::MemoryLog log;
   Session session;
-  JournaledNetwork network{session, MachineNetworkPorts{
+  MachineNetwork network{session, MachineNetworkPorts{
                                         .routes = table,
                                         .ras = ras,
                                         .registry = registry,

@@ -26,7 +26,7 @@
 #include "core/base/Ipv4Text.h"
 #include "core/lines/IniDocument.h"
 #include "core/lines/LineCatalogue.h"
-#include "core/netconfig/JournaledNetwork.h"
+#include "core/netconfig/MachineNetwork.h"
 #include "core/netconfig/NameServerStore.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/ui/PhaseAgreement.h"
@@ -204,7 +204,7 @@ struct ClientRun {
                            }),
         main(b.context, parts.Parts(), {network.Ras(), watched, parts.clock}, parts.IpChange()) {}
 
-  JournaledNetwork network;
+  MachineNetwork network;
   WatchedNetwork watched{network};
   MainWindowModel main;
 };

@@ -3,14 +3,14 @@
 // step's sizing of the route lists, the set-up step's reading of the local
 // adapter's DNS servers and the hidden route and adapter diagnostics. The RAS components have nothing to create or free, and
 // there is no hot key yet: those do nothing.
-#include "core/netconfig/JournaledNetwork.h"
+#include "core/netconfig/MachineNetwork.h"
 #include "core/ui/MainWindowServices.h"
 
 namespace dezor {
 
 class MainWindowNetworkServices final : public NoMainWindowServices {
  public:
-  explicit MainWindowNetworkServices(JournaledNetwork& network) : network_(network) {}
+  explicit MainWindowNetworkServices(MachineNetwork& network) : network_(network) {}
 
   void SizeRouteLists() override { network_.Routing().SizeRouteLists(); }
   void getlocaldns() override { network_.getlocaldns(); }
@@ -19,7 +19,7 @@ class MainWindowNetworkServices final : public NoMainWindowServices {
   std::vector<AdapterReport> ReadAdapters() override { return network_.ReadAdapters(); }
 
  private:
-  JournaledNetwork& network_;
+  MachineNetwork& network_;
 };
 
 }  // namespace dezor

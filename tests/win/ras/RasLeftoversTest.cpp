@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "core/netconfig/JournaledNetwork.h"
+#include "core/netconfig/MachineNetwork.h"
 #include "core/session/Session.h"
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasEntryEditor.h"
@@ -60,7 +60,7 @@ struct ClientRun {
   Win32ServiceControl services;
   Win32SystemFacts facts;
   sim::MemoryLog log;
-  JournaledNetwork network;
+  MachineNetwork network;
 };
 
 class RasLeftoversTest : public ::testing::Test {

@@ -38,7 +38,7 @@ namespace dezor {
 struct MachineNetworkPorts {
   RoutePort& routes;
   // The phonebook and dials; the connection engine reaches them through
-  // JournaledNetwork::Ras().
+  // MachineNetwork::Ras().
   RasPort& ras;
   // The adapters' DNS values, RasMan's parameters and the journal.
   RegistryPort& registry;
@@ -53,11 +53,11 @@ struct MachineNetworkPorts {
   ServiceRestartTiming serviceTiming{};
 };
 
-class JournaledNetwork final : public NetworkChanges {
+class MachineNetwork final : public NetworkChanges {
  public:
-  JournaledNetwork(Session& session, MachineNetworkPorts ports);
-  JournaledNetwork(const JournaledNetwork&) = delete;
-  JournaledNetwork& operator=(const JournaledNetwork&) = delete;
+  MachineNetwork(Session& session, MachineNetworkPorts ports);
+  MachineNetwork(const MachineNetwork&) = delete;
+  MachineNetwork& operator=(const MachineNetwork&) = delete;
 
   // At start, before anything else touches the network: reads the journal
   // and undoes what an earlier run left behind, live connections of its

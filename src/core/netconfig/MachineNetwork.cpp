@@ -1,11 +1,11 @@
-#include "core/netconfig/JournaledNetwork.h"
+#include "core/netconfig/MachineNetwork.h"
 
 #include "core/netconfig/CompositeSummary.h"
 #include "core/netconfig/UndoJournaledChanges.h"
 
 namespace dezor {
 
-JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
+MachineNetwork::MachineNetwork(Session& session, MachineNetworkPorts ports)
     : ports_(std::move(ports)),
       bootTime_(ports_.systemFacts.BootTime()),
       nameServers_(ports_.registry),
@@ -34,7 +34,7 @@ JournaledNetwork::JournaledNetwork(Session& session, MachineNetworkPorts ports)
   configuration_.afterComposite = [this](std::string_view composite) { CompositeFinished(composite); };
 }
 
-void JournaledNetwork::CompositeFinished(std::string_view composite) {
+void MachineNetwork::CompositeFinished(std::string_view composite) {
   // The route state keeps the 32-bit interface index in an int.
   const RouteState& routing = configuration_.State();
   ports_.log.Write(LogLevel::Info, "network",
@@ -43,7 +43,7 @@ void JournaledNetwork::CompositeFinished(std::string_view composite) {
   if (afterComposite_) afterComposite_(composite);
 }
 
-UndoPorts JournaledNetwork::UndoPortsNow(bool withPhonebook) {
+UndoPorts MachineNetwork::UndoPortsNow(bool withPhonebook) {
   UndoPorts undo{ports_.routes, nameServers_, ports_.log, bootTime_};
   if (withPhonebook) {
     undo.ras = &ports_.ras;
@@ -52,12 +52,12 @@ UndoPorts JournaledNetwork::UndoPortsNow(bool withPhonebook) {
   return undo;
 }
 
-bool JournaledNetwork::UndoLeftovers() {
+bool MachineNetwork::UndoLeftovers() {
   journal_.Load();
   return UndoJournaledChanges(journal_, UndoPortsNow(true));
 }
 
-void JournaledNetwork::RestoreNetworkOnExit() {
+void MachineNetwork::RestoreNetworkOnExit() {
   routeWrites_.Take();
   configuration_.RestoreNetworkOnExit();
   UndoJournaledChanges(journal_, UndoPortsNow(false));
