@@ -91,6 +91,16 @@ TEST(TextToIntTest, AcceptsSignedDecimalsOnly) {
   for (const Case& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << TextToUtf8(c.text);
 }
 
+TEST(DecimalTextTest, DigitsOfAnyWidthAndSignWithLeadingZeros) {
+  EXPECT_EQ(DecimalText(0), u"0");
+  EXPECT_EQ(DecimalText(7, 2), u"07");
+  EXPECT_EQ(DecimalText(123, 2), u"123");
+  EXPECT_EQ(DecimalText(-7, 3), u"-007");
+  EXPECT_EQ(DecimalText(std::uint64_t{18446744073709551615u}), u"18446744073709551615");
+  EXPECT_EQ(DecimalText(std::int64_t{-9223372036854775807 - 1}), u"-9223372036854775808");
+  EXPECT_EQ(DecimalText(std::uint8_t{200}), u"200");  // a number, not a character
+}
+
 TEST(LocalClockTest, TheSimulatedClockMovesWithTheEventLoopAcrossMidnight) {
   sim::VirtualEventLoop loop;
   sim::SimLocalClock clock(loop, {2026, 12, 31, 23, 59, 59, 955});

@@ -26,9 +26,8 @@ std::optional<int> TextToInt(TextView text) {
   return static_cast<int>(value);
 }
 
-Text DecimalText(std::int64_t value, std::size_t minDigits) {
-  std::string digits = std::to_string(value);
-  const std::size_t sign = value < 0 ? 1 : 0;
+Text PaddedDecimal(std::string digits, std::size_t minDigits) {
+  const std::size_t sign = !digits.empty() && digits.front() == '-' ? 1 : 0;
   if (digits.size() - sign < minDigits) digits.insert(sign, minDigits - (digits.size() - sign), '0');
   return Text(digits.begin(), digits.end());
 }

@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "core/base/TextNumber.h"
+
 namespace dezor {
 
 Text DelayFromRoundTrip(std::uint32_t roundTripMs) {
   // In integers: 0.9 as a double is not exact and would make some products fall a
   // hair below the whole number they should truncate to.
   const std::uint64_t shown = std::uint64_t{roundTripMs} * 9 / 10;
-  const std::string digits = std::to_string(shown);
-  return Text(digits.begin(), digits.end());
+  return DecimalText(shown);
 }
 
 Text BatchFailureLabel(const Localizer& localizer) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "core/base/TextNumber.h"
 #include "core/netconfig/JournalChangeCodec.h"
 #include "core/netconfig/JournalCodec.h"
 
@@ -42,7 +43,7 @@ NetworkJournal::NetworkJournal(RegistryPort& registry, RegistryKey key, LogPort&
     : registry_(registry), key_(std::move(key)), log_(log) {}
 
 Text NetworkJournal::ChangeValueName(std::uint64_t sequence) {
-  return u"change" + Utf8ToText(std::to_string(sequence));
+  return u"change" + DecimalText(sequence);
 }
 
 void NetworkJournal::Load() {

@@ -24,7 +24,7 @@ bool WasRunning(ServiceState state) {
   return state == ServiceState::Running || state == ServiceState::StartPending;
 }
 
-Text Seconds(std::uint32_t ms) { return Utf8ToText(std::to_string(ms / 1000)) + u" s"; }
+Text Seconds(std::uint32_t ms) { return DecimalText(ms / 1000) + u" s"; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/base/Md5.h"
+#include "core/base/TextNumber.h"
 
 namespace dezor {
 
@@ -44,10 +45,9 @@ Text CheckCodeFor(const ServiceProfile& profile, const CheckDigests& digests) {
 }
 
 Text HostAndPort(TextView host, std::uint16_t port) {
-  const std::string digits = std::to_string(port);
   Text address(host);
   address.push_back(u':');
-  address.append(digits.begin(), digits.end());
+  address.append(DecimalText(port));
   return address;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/base/TextNumber.h"
 #include "core/netconfig/AdapterReportLines.h"
 #include "core/protocol/AccountCheck.h"
 #include "core/protocol/AccountMessages.h"
@@ -232,7 +233,7 @@ void MainWindowModel::btn_speedClick() {
   if (result == SpeedButtonResult::FocusLineBox) state_.focusIPAddrTxt.Raise();
   if (result == SpeedButtonResult::Started) {
     context_.log.Write(LogLevel::Info, "batch",
-                       u"test started on " + Utf8ToText(std::to_string(state_.vt1.Size())) +
+                       u"test started on " + DecimalText(state_.vt1.Size()) +
                            u" lines");
   }
   if (result == SpeedButtonResult::Paused) context_.log.Write(LogLevel::Info, "batch", u"test paused");

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/base/TextNumber.h"
+
 namespace dezor {
 
 namespace {
@@ -57,8 +59,7 @@ bool ConnectionStateMachine::Transition(ConnectionPhase to, std::string_view cau
 AttemptTicket ConnectionStateMachine::BeginAttempt(std::string_view cause) {
   ++attempt_;
   ++generation_;
-  const std::string number = std::to_string(attempt_);
-  log_.Note(cause, u"attempt " + Text(number.begin(), number.end()));
+  log_.Note(cause, u"attempt " + DecimalText(attempt_));
   Transition(ConnectionPhase::Preparing, cause);
   return Ticket();
 }
