@@ -232,6 +232,8 @@ struct Counts {
   int lateErrorDials = 0;
   int commandsInWaits = 0;
   int phaseChecks = 0;
+  int automaticChanges = 0;
+  int oneKeyChanges = 0;
 };
 
 class Sequence {
@@ -247,15 +249,25 @@ class Sequence {
     Start();
   }
 
-  ~Sequence() { EndRun(); }
+  ~Sequence() {
+    EndRun();
+    for (const sim::LogLine& line : b_.diagnostics.Lines()) {
+      if (line.area != "ipchange") continue;
+      if (line.message == u"autochangeline: automatic change") ++counts_.automaticChanges;
+      if (line.message == u"onechangeline: one-key change") ++counts_.oneKeyChanges;
+    }
+  }
 
   void Run() {
     for (int step = 0; step < kStepsPerSequence && !HasFailure(); ++step) {
       ++counts_.steps;
-      switch (random_() % 9) {
+      switch (random_() % 10) {
         case 0:
         case 1:
           Connect();
+          break;
+        case 9:
+          OneKeyChange();
           break;
         case 2:
           run_->main.btn_disconnClick();
@@ -318,12 +330,15 @@ class Sequence {
   void MaybeClickInsideAWait() {
     if (!clicksArmed_ || !run_ || random_() % 8 != 0) return;
     ++counts_.commandsInWaits;
-    switch (random_() % 3) {
+    switch (random_() % 4) {
       case 0:
         run_->main.FormKeyPress(13);
         break;
       case 1:
         run_->main.btn_connClick();
+        break;
+      case 2:
+        run_->main.HotKeyDown();
         break;
       default:
         run_->main.btn_disconnClick();
@@ -353,7 +368,10 @@ class Sequence {
     session.UserPassword = u"pw-abc";
     session.ControlServerAddress = u"10.0.0.1:80";
     session.BypassIp = Text(kBypass);
-    session.LineCatalogue = ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) + u",35%,1,5\r\n");
+    // Two lines, so that an IP change has a next one.
+    session.LineCatalogue = ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) +
+                                           u",35%,1,5\r\n上海02=" + Text(kEncodedServer) +
+                                           u",35%,1,5\r\n");
     session.RouteCatalogue = std::make_shared<IniDocument>(Text(
         u"[全部游戏]\n"
         u"[wow]\n"
@@ -362,7 +380,8 @@ class Sequence {
         u"3 = 198.18.3.128|255.255.255.128\n"));
     MainWindowState& state = run_->main.MutableState();
     state.AreaTxt2 = ComboBox{{u"上海"}, 0};
-    state.IPAddrTxt = ComboBox{{u"上海01"}, 0};
+    run_->main.Lines().ListAreaLines(u"上海", u"", true);
+    run_->main.vt1FocusChanged(0);
     state.routetype = ComboBox{{u"全部游戏", u"wow"}, 0};
   }
 
@@ -375,8 +394,19 @@ class Sequence {
     const Switch stopLocal = b_.session.Options.StopLocalNetwork;
     const Text dnsServers = b_.session.DnsServers;
     const Switch redial = b_.session.Options.RedialEnabled;
+    const Switch autoChange = b_.session.Options.AutoChangeEnabled;
     b_.session = Session();
     b_.session.Options.StopLocalNetwork = stopLocal;
+    // The IP changes: the hot key on, the automatic change as the settings
+    // left it, the browser's cache cleared now and then (and now and then
+    // the clearing breaks off).
+    b_.session.Options.HotKeyEnabled = Switch::On;
+    b_.session.Options.HotKeyClearsCache = SwitchOf(random_() % 2 == 0);
+    b_.session.Options.AutoChangeEnabled =
+        autoChange == Switch::Unset ? SwitchOf(random_() % 2 == 0) : autoChange;
+    b_.session.Options.AutoChangeSeconds = 30;
+    b_.session.Options.AutoChangeClearsCache = SwitchOf(random_() % 2 == 0);
+    parts_.browserData.cacheBreakOff = random_() % 5 == 0;
     b_.session.DnsServers = dnsServers;
     b_.session.Options.RedialEnabled = redial == Switch::Unset ? Switch::Off : redial;
     b_.session.Options.RedialSeconds = 20;
@@ -385,6 +415,9 @@ class Sequence {
     run_ = std::make_unique<ClientRun>(b_, parts_, machine_);
     MoveRouteLists(routeLists_, run_->network.Routing());
     bypassExpected_ = false;
+    // A fresh window routes everything through the tunnel until a connect
+    // chooses otherwise; an IP change connects with the choice as it stands.
+    gameOnly_ = false;
     run_->watched.beforePrepare = [this](const RoutingChoice& choice) { BeforePrepare(choice); };
     // The DNS choice applies from the next connection on.
     run_->watched.beforeApply = [this] {
@@ -450,7 +483,11 @@ class Sequence {
 
   void ChangeSettings() {
     Session& session = b_.session;
-    switch (random_() % 3) {
+    switch (random_() % 4) {
+      case 3:
+        session.Options.AutoChangeEnabled =
+            session.Options.AutoChangeEnabled == Switch::On ? Switch::Off : Switch::On;
+        break;
       case 0:
         session.Options.StopLocalNetwork = session.Options.StopLocalNetwork == Switch::On ? Switch::Off : Switch::On;
         break;
@@ -465,8 +502,12 @@ class Sequence {
     }
   }
 
+  // The hot key: the one-key change, or its refusal inside the lockout.
+  void OneKeyChange() { run_->main.HotKeyDown(); }
+
   void Wait() {
-    b_.loop.AdvanceBy(200 + random_() % 25000);
+    // Now and then long enough for the automatic change's 40 s.
+    b_.loop.AdvanceBy(200 + random_() % (random_() % 4 == 0 ? 60000 : 25000));
     // A drop the drop watcher has not seen yet leaves the table in between.
     if (run_->main.Connection().Phase() == ConnectionPhase::Connected &&
         machine_.ras.GetConnectStatus(b_.session.RasConnectionHandle).state == kRasStateConnected) {
@@ -584,10 +625,12 @@ TEST(NetworkModelTest, EveryExitAndEveryRestartLeavesTheMachineAsItWas) {
   std::printf(
       "[ model    ] %d sequences, %d steps, %d client runs (%d exits, %d kills, %d power losses), "
       "%d checks while connected (%d game-only), %d mode-two connects, %d dials with a late "
-      "error, %d clicks inside waits, %d phase checks\n",
+      "error, %d clicks inside waits, %d phase checks, %d automatic and %d one-key IP "
+      "changes\n",
       counts.sequences, counts.steps, counts.runs, counts.exits, counts.kills, counts.powerLosses,
       counts.connectedChecks, counts.gameOnlyChecks, counts.modeTwoConnects,
-      counts.lateErrorDials, counts.commandsInWaits, counts.phaseChecks);
+      counts.lateErrorDials, counts.commandsInWaits, counts.phaseChecks, counts.automaticChanges,
+      counts.oneKeyChanges);
   // Every kind of step happened often enough to mean something.
   EXPECT_GT(counts.kills, kSequences / 2);
   EXPECT_GT(counts.powerLosses, kSequences / 4);
@@ -595,6 +638,8 @@ TEST(NetworkModelTest, EveryExitAndEveryRestartLeavesTheMachineAsItWas) {
   EXPECT_GT(counts.modeTwoConnects, kSequences / 2);
   EXPECT_GT(counts.lateErrorDials, kSequences / 2);
   EXPECT_GT(counts.commandsInWaits, kSequences / 2);
+  EXPECT_GT(counts.automaticChanges, kSequences / 4);
+  EXPECT_GT(counts.oneKeyChanges, kSequences / 2);
 }
 
 }  // namespace
