@@ -24,6 +24,19 @@ struct Mirrors {
   bool operator==(const Mirrors&) const = default;
 };
 
+// The mirrors after the program's start read `stored` from the user key,
+// beginning from `before`.
+ConnectionOptions Loaded(const std::vector<std::pair<Text, sim::SimValue>>& stored,
+                         ConnectionOptions before) {
+  const SettingsKeys keys;
+  sim::SimRegistry registry;
+  sim::SimDataProtection protection{"alice"};
+  SettingsStore store{registry, protection};
+  for (const auto& [name, value] : stored) registry.Set(keys.user, name, value);
+  ApplyConnectionOptionMirrors(store.LoadOptions(), before);
+  return before;
+}
+
 TEST(ConnectionOptionMirrorsTest, EachBlockOfStoredOptionsSetsItsMirrorsWholeOrNotAtAll) {
   struct Case {
     const char* name;
@@ -59,15 +72,9 @@ TEST(ConnectionOptionMirrorsTest, EachBlockOfStoredOptionsSetsItsMirrorsWholeOrN
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const SettingsKeys keys;
-    sim::SimRegistry registry;
-    sim::SimDataProtection protection{"alice"};
-    SettingsStore store{registry, protection};
-    for (const auto& [name, value] : c.stored) registry.Set(keys.user, name, value);
-    ConnectionOptions options;
-    options.RedialSeconds = kSecondsBefore;
-
-    ApplyConnectionOptionMirrors(store.LoadOptions(), options);
+    ConnectionOptions before;
+    before.RedialSeconds = kSecondsBefore;
+    const ConnectionOptions options = Loaded(c.stored, before);
 
     EXPECT_EQ((Mirrors{options.RedialEnabled, options.RedialSeconds, options.MinimizeOnConnect,
                        options.StopLocalNetwork}),
@@ -114,16 +121,10 @@ TEST(ConnectionOptionMirrorsTest, TheIpChangeBlocksSetTheHotKeyAndTheAutomaticCh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const SettingsKeys keys;
-    sim::SimRegistry registry;
-    sim::SimDataProtection protection{"alice"};
-    SettingsStore store{registry, protection};
-    for (const auto& [name, value] : c.stored) registry.Set(keys.user, name, value);
-    ConnectionOptions options;
-    options.HotKeyName = u"END";
-    options.AutoChangeSeconds = kSecondsBefore;
-
-    ApplyConnectionOptionMirrors(store.LoadOptions(), options);
+    ConnectionOptions before;
+    before.HotKeyName = u"END";
+    before.AutoChangeSeconds = kSecondsBefore;
+    const ConnectionOptions options = Loaded(c.stored, before);
 
     EXPECT_EQ((ChangeMirrors{options.HotKeyEnabled, options.HotKeyName, options.HotKeyClearsCache,
                              options.AutoChangeEnabled, options.AutoChangeSeconds,

@@ -16,8 +16,36 @@ namespace {
 constexpr char16_t kEncodedServer[] = u"E5WRVcVFYcRHcEJkVTFWNlRHcGpQUT09";
 constexpr std::uint16_t kF9 = 0x78;
 
-// A main window logged in as abc whose tree lists the lines given (all in one
-// area, scheme "5": no connection check), the first focused and selected.
+// The catalogue of the lines given, all in area "上海" with scheme "5" (no
+// connection check) and the same server.
+Text CatalogueOf(const std::vector<Text>& names) {
+  Text catalogue = u"[上海]\r\n";
+  for (const Text& name : names) catalogue += name + u"=" + kEncodedServer + u",35%,1,5\r\n";
+  return catalogue;
+}
+
+// A main window logged in as abc whose tree lists `lines`, connected on row
+// `connectedRow`: what each case of a table starts from.
+struct ConnectedWindow {
+  ConnectedWindow(const std::vector<Text>& lines, std::size_t connectedRow) {
+    b.session.LoggedIn = 1;
+    b.session.UserName = u"abc";
+    b.session.UserPassword = u"pw";
+    b.session.LineCatalogue = ParseCatalogue(CatalogueOf(lines));
+    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
+    main.Lines().ListAreaLines(u"上海", u"", true);
+    main.vt1Click(connectedRow);
+    main.btn_connClick();
+    b.loop.AdvanceBy(1000);
+  }
+
+  test::UiTestBench b;
+  test::MainWindowTestParts parts{b.loop};
+  MainWindowModel main{b.context, parts.Parts(), parts.Connection(), parts.IpChange()};
+};
+
+// A main window logged in as abc whose tree lists the lines given, the first
+// focused and selected.
 class IpChangeTest : public ::testing::Test {
  protected:
   void SetUp() override { UseLines({u"上海01", u"上海02", u"上海03"}); }
@@ -29,9 +57,7 @@ class IpChangeTest : public ::testing::Test {
     session.UserName = u"abc";
     session.UserPassword = u"pw-abc";
     session.ControlServerAddress = u"10.0.0.1:80";
-    Text catalogue = u"[上海]\r\n";
-    for (const Text& name : names) catalogue += name + u"=" + kEncodedServer + u",35%,1,5\r\n";
-    session.LineCatalogue = ParseCatalogue(catalogue);
+    session.LineCatalogue = ParseCatalogue(CatalogueOf(names));
     State().AreaTxt2 = ComboBox{{u"上海"}, 0};
     main_.Lines().ListAreaLines(u"上海", u"", true);
     main_.vt1FocusChanged(0);
@@ -128,20 +154,10 @@ TEST_F(IpChangeTest, TheNextRowWrapsAtTheEndAndAOneRowTreeRedialsItsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lines.size()) + " rows, from row " + std::to_string(c.connected));
-    test::UiTestBench b;
-    test::MainWindowTestParts parts{b.loop};
-    MainWindowModel main{b.context, parts.Parts(), parts.Connection(), parts.IpChange()};
-    b.session.LoggedIn = 1;
-    b.session.UserName = u"abc";
-    b.session.UserPassword = u"pw";
-    Text catalogue = u"[上海]\r\n";
-    for (const Text& name : c.lines) catalogue += name + u"=" + kEncodedServer + u",35%,1,5\r\n";
-    b.session.LineCatalogue = ParseCatalogue(catalogue);
-    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
-    main.Lines().ListAreaLines(u"上海", u"", true);
-    main.vt1Click(c.connected);
-    main.btn_connClick();
-    b.loop.AdvanceBy(1000);
+    ConnectedWindow w(c.lines, c.connected);
+    test::UiTestBench& b = w.b;
+    test::MainWindowTestParts& parts = w.parts;
+    MainWindowModel& main = w.main;
     ASSERT_EQ(main.Connection().Phase(), ConnectionPhase::Connected);
     b.session.Options.HotKeyEnabled = Switch::On;
 
@@ -201,19 +217,10 @@ TEST_F(IpChangeTest, AClearThatBreaksOffEndsTheChangeSilently) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::UiTestBench b;
-    test::MainWindowTestParts parts{b.loop};
-    MainWindowModel main{b.context, parts.Parts(), parts.Connection(), parts.IpChange()};
-    b.session.LoggedIn = 1;
-    b.session.UserName = u"abc";
-    b.session.UserPassword = u"pw";
-    b.session.LineCatalogue = ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) +
-                                             u",35%,1,5\r\n上海02=" + kEncodedServer + u",35%,1,5\r\n");
-    main.MutableState().AreaTxt2 = ComboBox{{u"上海"}, 0};
-    main.Lines().ListAreaLines(u"上海", u"", true);
-    main.vt1Click(0);
-    main.btn_connClick();
-    b.loop.AdvanceBy(1000);
+    ConnectedWindow w({u"上海01", u"上海02"}, 0);
+    test::UiTestBench& b = w.b;
+    test::MainWindowTestParts& parts = w.parts;
+    MainWindowModel& main = w.main;
     ConnectionOptions& options = b.session.Options;
     options.HotKeyEnabled = SwitchOf(c.oneKey);
     options.HotKeyClearsCache = Switch::On;

@@ -3,48 +3,16 @@
 // step's reading of the local DNS servers puts the DNS switch at "as found".
 #include <gtest/gtest.h>
 
-#include "core/netconfig/MachineNetwork.h"
-#include "core/netconfig/NameServerStore.h"
 #include "core/ui/MainWindowNetworkServices.h"
-#include "platform/sim/MemoryLog.h"
-#include "platform/sim/SimRas.h"
-#include "platform/sim/SimRegistry.h"
-#include "platform/sim/SimRouteMachine.h"
-#include "platform/sim/SimServices.h"
-#include "platform/sim/SimSystemFacts.h"
-#include "platform/sim/VirtualEventLoop.h"
+#include "support/SimulatedNetworkSide.h"
 
 namespace dezor {
 namespace {
 
-constexpr TextView kEthernet = u"{4D36E972-E325-11CE-BFC1-08002BE10318}";
-constexpr TextView kOwnServers = u"202.96.128.86,202.96.134.33";
+using test::kEthernetAdapter;
+using test::kEthernetDnsServers;
 
-struct NetworkSide {
-  NetworkSide() {
-    registry.Set({RegistryRoot::LocalMachine, Text(kTcpipInterfacesKey) + Text(kEthernet)}, u"NameServer",
-                 Text(kOwnServers));
-  }
-
-  sim::VirtualEventLoop loop;
-  sim::SimRas ras{loop};
-  sim::SimRouteMachine table = sim::SimRouteMachine::HomeComputer();
-  sim::SimRegistry registry;
-  sim::SimServices services{loop};
-  sim::SimSystemFacts facts;
-  sim::MemoryLog log;
-  Session session;
-  MachineNetwork network{session, MachineNetworkPorts{
-                                        .routes = table,
-                                        .ras = ras,
-                                        .registry = registry,
-                                        .services = services,
-                                        .systemFacts = facts,
-                                        .loop = loop,
-                                        .log = log,
-                                        .journalKey = {RegistryRoot::LocalMachine, u"SOFTWARE\\netjournal"},
-                                        .tunnelClientAddress = [] { return Text(); },
-                                    }};
+struct NetworkSide : test::SimulatedNetworkSide {
   MainWindowNetworkServices windowServices{network};
 };
 
@@ -63,8 +31,8 @@ TEST(MainWindowNetworkServicesTest, TheSetUpStepsReadingLeavesTheDnsSwitchAsFoun
   EXPECT_EQ(side.network.Dns().DnsSwitchState, DnsSwitchPosition::Unset);
   side.windowServices.getlocaldns();
   EXPECT_EQ(side.network.Dns().DnsSwitchState, DnsSwitchPosition::AsFound);
-  EXPECT_EQ(side.network.Dns().LocalInterfaceKey, kEthernet);
-  EXPECT_EQ(side.network.Dns().LocalDnsServers, kOwnServers);
+  EXPECT_EQ(side.network.Dns().LocalInterfaceKey, kEthernetAdapter);
+  EXPECT_EQ(side.network.Dns().LocalDnsServers, kEthernetDnsServers);
 
   // Servers switched meanwhile: a later showing's reading takes them neither
   // for the adapter's own nor for servers as found.
@@ -73,7 +41,7 @@ TEST(MainWindowNetworkServicesTest, TheSetUpStepsReadingLeavesTheDnsSwitchAsFoun
   ASSERT_EQ(side.network.Dns().DnsSwitchState, DnsSwitchPosition::Switched);
   side.windowServices.getlocaldns();
   EXPECT_EQ(side.network.Dns().DnsSwitchState, DnsSwitchPosition::Switched);
-  EXPECT_EQ(side.network.Dns().LocalDnsServers, kOwnServers);
+  EXPECT_EQ(side.network.Dns().LocalDnsServers, kEthernetDnsServers);
 }
 
 }  // namespace

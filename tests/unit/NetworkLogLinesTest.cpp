@@ -8,29 +8,19 @@
 #include "core/base/Ipv4Text.h"
 #include "core/diagnostics/ProgramVersion.h"
 #include "core/diagnostics/StartLine.h"
-#include "core/netconfig/MachineNetwork.h"
-#include "core/netconfig/NameServerStore.h"
-#include "platform/sim/MemoryLog.h"
-#include "platform/sim/SimRas.h"
-#include "platform/sim/SimRegistry.h"
-#include "platform/sim/SimRouteMachine.h"
-#include "platform/sim/SimServices.h"
-#include "platform/sim/SimSystemFacts.h"
-#include "platform/sim/VirtualEventLoop.h"
+#include "support/SimulatedNetworkSide.h"
 
 namespace dezor {
 namespace {
 
-constexpr TextView kEthernet = u"{4D36E972-E325-11CE-BFC1-08002BE10318}";
+using test::kEthernetAdapter;
 constexpr TextView kServerName = u"vpn1.example.net";
 constexpr TextView kServer = u"203.0.113.10";
 
 std::uint32_t Ip(TextView dotted) { return ParseIpv4(dotted).value_or(0); }
 
-struct LoggedMachine {
+struct LoggedMachine : test::SimulatedNetworkSide {
   LoggedMachine() {
-    registry.Set({RegistryRoot::LocalMachine, Text(kTcpipInterfacesKey) + Text(kEthernet)}, u"NameServer",
-                 Text(u"202.96.128.86,202.96.134.33"));
     facts.SetHostAddress(Text(kServerName), Text(kServer));
     // The machine routes to the line server itself, as the client would.
     Ipv4ForwardRow own;
@@ -46,34 +36,6 @@ struct LoggedMachine {
     session.BypassIp = u"198.51.100.9";
     session.DnsServers = u"8.8.8.8";
   }
-
-  std::vector<Text> Lines(std::string_view area) const {
-    std::vector<Text> lines;
-    for (const sim::LogLine& line : log.Lines()) {
-      if (line.area == area) lines.push_back(line.message);
-    }
-    return lines;
-  }
-
-  sim::VirtualEventLoop loop;
-  sim::SimRas ras{loop};
-  sim::SimRouteMachine table = sim::SimRouteMachine::HomeComputer();
-  sim::SimRegistry registry;
-  sim::SimServices services{loop};
-  sim::SimSystemFacts facts;
-  sim::MemoryLog log;
-  Session session;
-  MachineNetwork network{session, MachineNetworkPorts{
-                                        .routes = table,
-                                        .ras = ras,
-                                        .registry = registry,
-                                        .services = services,
-                                        .systemFacts = facts,
-                                        .loop = loop,
-                                        .log = log,
-                                        .journalKey = {RegistryRoot::LocalMachine, u"SOFTWARE\\netjournal"},
-                                        .tunnelClientAddress = [] { return Text(); },
-                                    }};
 };
 
 TEST(NetworkLogLinesTest, EachCompositeAndEachDnsWriteHasItsLine) {
@@ -115,7 +77,7 @@ TEST(NetworkLogLinesTest, EachCompositeAndEachDnsWriteHasItsLine) {
 TEST(NetworkLogLinesTest, ADnsWriteTheSystemRefusesIsLoggedAsSuch) {
   LoggedMachine m;
   m.network.getlocaldns();
-  m.registry.FailWrites({RegistryRoot::LocalMachine, Text(kTcpipInterfacesKey) + Text(kEthernet)});
+  m.registry.FailWrites({RegistryRoot::LocalMachine, Text(kTcpipInterfacesKey) + Text(kEthernetAdapter)});
   m.network.ApplyNetworkOnConnected(RoutingChoice{});
   EXPECT_EQ(m.Lines("dns"), (std::vector<Text>{u"DNS servers of adapter {4D36E972-E325-11CE-BFC1-08002BE10318} not "
                                                u"written: 202.96.128.86,202.96.134.33 -> 8.8.8.8"}));

@@ -230,7 +230,7 @@ TEST_F(LoginWindowTest, ExitButtonEscapeAndCloseBoxCloseWithoutLogin) {
     SCOPED_TRACE(static_cast<int>(how));
     dezor::test::UiTestBench bench;
     dezor::test::MainWindowTestParts parts(bench.loop);
-    MainWindowModel mainWindow(bench.context, parts.Parts(), parts.Connection());
+    MainWindowModel mainWindow(bench.context, parts.Parts(), parts.Connection(), parts.IpChange());
     LoginWindow window(bench.context, mainWindow);
     ASSERT_TRUE(OpenModeless(window, IDD_LOGIN));
     switch (how) {
