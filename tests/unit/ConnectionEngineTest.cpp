@@ -8,52 +8,17 @@
 #include "core/ui/PhaseAgreement.h"
 #include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
+#include "unit/ConnectionBench.h"
 
 namespace dezor {
 namespace {
 
 using sim::ScriptedHttp;
 using sim::SimRasDialScript;
-
-constexpr char kIpcheckUrl[] = "http://10.0.0.1:80/sysadmin/useradmin/ipcheckzelvo21.php";
-// "203.0.113.7" as the catalogue encodes a server address.
-constexpr char16_t kEncodedServer[] = u"E5WRVcVFYcRHcEJkVTFWNlRHcGpQUT09";
-// The server's encodings: "vpn_alice" Base64 twice, "aliceDz24" as a dial password.
-constexpr char16_t kVpnAliceTwice[] = u"ZG5CdVgyRnNhV05s";
-constexpr char16_t kAliceDz24Credential[] =
-    u"VjJ0a1IxWkdTalpoZWtaWFlUSm9SRnBGV25OV01WcEhZVWM1YW1KR1NubFdNakZIWVcxS1IyTkVRbUZXVjFJ"
-    u"elZsUktTMWRXVmxWU2JHUm9ZVEZ3YjFkV1ZtdFNiVlpZVld0V1ZWVlI";
-
-// A main window on the simulated platform, logged in as abc, with one line
-// in one area selected in both boxes: the window every test here dials from.
-struct ConnectionBench {
-  explicit ConnectionBench(TextView scheme) {
-    Session& session = b.session;
-    session.LoggedIn = 1;
-    session.UserName = u"abc";
-    session.UserPassword = u"pw-abc";
-    session.ControlServerAddress = u"10.0.0.1:80";
-    session.AccountInfoText = u"剩余30天";
-    session.Options.RedialEnabled = Switch::Off;
-    session.Options.RedialSeconds = 30;
-    UseLine(scheme);
-  }
-
-  // The line with the scheme code given.
-  void UseLine(TextView scheme) {
-    b.session.LineCatalogue = ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) +
-                                             u",35%,1," + Text(scheme) + u"\r\n");
-    State().AreaTxt2 = ComboBox{{u"上海"}, 0};
-    State().IPAddrTxt = ComboBox{{u"上海01"}, 0};
-  }
-  MainWindowState& State() { return main.MutableState(); }
-  ConnectionPhase Phase() const { return main.Connection().Phase(); }
-  bool Enabled(std::string_view timer) { return b.loop.FindTimer(timer)->Enabled(); }
-
-  test::UiTestBench b;
-  test::MainWindowTestParts parts{b.loop};
-  MainWindowModel main{b.context, parts.Parts(), parts.Connection(), parts.IpChange()};
-};
+using test::ConnectionBench;
+using test::kAliceDz24Credential;
+using test::kIpcheckUrl;
+using test::kVpnAliceTwice;
 
 class ConnectionTest : public ::testing::Test {
  protected:

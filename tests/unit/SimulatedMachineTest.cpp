@@ -26,7 +26,13 @@ TEST(SimulatedMachineTest, DialsConnectAfterAMomentAndDropWhenTheSettingSaysSo) 
   ASSERT_FALSE(states.empty());
   EXPECT_EQ(states.back(), kRasStateConnected);
   EXPECT_EQ(machine.Ras().GetConnectStatus(handle).state, kRasStateConnected);
-  programLoop.AdvanceBy(5000);
+  // Traffic flows while the connection is up (it came up at 800 ms) and stops with it.
+  programLoop.AdvanceBy(1800);
+  RasByteCounts counts;
+  ASSERT_EQ(machine.Ras().GetStatistics(handle, counts), 0u);
+  EXPECT_EQ(counts.transmitted, 2u * sim::SimulatedMachine::kSentBytesPerSecond);
+  EXPECT_EQ(counts.received, 2u * sim::SimulatedMachine::kReceivedBytesPerSecond);
+  programLoop.AdvanceBy(3200);
   EXPECT_NE(machine.Ras().GetConnectStatus(handle).state, kRasStateConnected);
 }
 

@@ -178,6 +178,14 @@ TEST_F(UiDriverTest, SelectionCheckMenuAndEnterReachTheProgram) {
   EXPECT_EQ(Drive({L"check", kTitle, L"105", L"0"}), L"");  // already unchecked: nothing to do
 }
 
+TEST_F(UiDriverTest, AHotKeyPressReachesTheWindowUnderItsAtomsIdentifier) {
+  // F9 is 0x78, END 0x23.
+  Drive({L"hotkey", kTitle, L"DezorUiDriverTestHotKey", L"F9"});
+  ExpectResult(L"hot key 120 modifiers 0");
+  Drive({L"hotkey", kTitle, L"DezorUiDriverTestHotKey", L"END"});
+  ExpectResult(L"hot key 35 modifiers 0");
+}
+
 TEST_F(UiDriverTest, MessageBoxOpenedByAClickIsReadAndAnswered) {
   for (const std::wstring answer : {L"yes", L"no"}) {
     Drive({L"click", kTitle, L"=Ask"});
@@ -221,6 +229,8 @@ TEST_F(UiDriverTest, FailuresSayWhatIsMissing) {
       {{L"gone", kTitle, L"100"}, kCommandFailed, L"still there"},
       {{L"text", kTitle, L"abc"}, kUsageError, L"not a control id"},
       {{L"key", kTitle, L"101", L"f5"}, kUsageError, L"enter"},
+      {{L"hotkey", kTitle, L"NoSuchHotKeyAtom", L"F9"}, kCommandFailed, L"no global atom"},
+      {{L"hotkey", kTitle, L"DezorUiDriverTestHotKey", L"F25"}, kUsageError, L"F1 to F24"},
       {{L"answer", kTitle, L"maybe"}, kUsageError, L"ok, yes or no"},
       {{L"click", kTitle}, kUsageError, L"usage: click"},
       {{L"press", kTitle}, kUsageError, L"unknown command"},

@@ -322,6 +322,35 @@ CommandResult Key(Arguments arguments) {
   return Success();
 }
 
+// F1 to F24, HOME and END: the keys a hot key without modifiers is made of.
+std::optional<UINT> HotKeyCode(std::wstring_view name) {
+  if (name == L"HOME") return VK_HOME;
+  if (name == L"END") return VK_END;
+  if (name.size() < 2 || name[0] != L'F') return std::nullopt;
+  const std::optional<DWORD> number = ParseNumber(name.substr(1));
+  if (!number || *number < 1 || *number > 24) return std::nullopt;
+  return static_cast<UINT>(VK_F1 + *number - 1);
+}
+
+// A press of a hot key that the program registered under a global atom, its
+// identifier being the atom less 0xC000 as GlobalAddAtom's users make it: the
+// WM_HOTKEY the system would post to the window.
+CommandResult HotKey(Arguments arguments) {
+  const std::optional<UINT> key = HotKeyCode(arguments[2]);
+  if (!key) return UsageFailure(L"the keys are F1 to F24, HOME and END: " + arguments[2]);
+  std::wstring error;
+  const HWND top = TopLevel(arguments[0], error);
+  if (top == nullptr) return Failure(error);
+  const ATOM atom = GlobalFindAtomW(arguments[1].c_str());
+  if (atom == 0) {
+    return Failure(L"no global atom " + Quoted(arguments[1]) + L": no hot key is registered under it");
+  }
+  constexpr int kStringAtomBase = 0xC000;
+  const int id = static_cast<int>(atom) - kStringAtomBase;
+  PostMessageW(top, WM_HOTKEY, static_cast<WPARAM>(id), MAKELPARAM(0, *key));
+  return Success();
+}
+
 CommandResult Close(Arguments arguments) {
   std::wstring error;
   const HWND top = TopLevel(arguments[0], error);
@@ -482,6 +511,7 @@ constexpr Command kCommands[] = {
     {L"check", L"<title> <id|=caption> 0|1", 3, 0, &Check},
     {L"menu", L"<title> <commandId>", 2, 0, &Menu},
     {L"key", L"<title> <id|=caption> enter|right|left", 3, 0, &Key},
+    {L"hotkey", L"<title> <atomName> F1..F24|HOME|END", 3, 0, &HotKey},
     {L"close", L"<title>", 1, 0, &Close},
     {L"msgbox", L"<title>", 1, 0, &MessageBoxText},
     {L"answer", L"<title> ok|yes|no", 2, 0, &Answer},

@@ -23,6 +23,12 @@ void MainWindowConnectionView::ShowMessage(TextView text) { ShowPlainMessage(con
 
 void MainWindowConnectionView::MarkStatusRed() { state_.statuslabel.fontColor = kRed; }
 
+void MainWindowConnectionView::ShowTraffic(TextView text) {
+  state_.StatusBar1_Panel1.text = Text(text);
+  state_.datalabel.fontColor = kRed;
+  state_.datalabel.text = Text(text);
+}
+
 void MainWindowConnectionView::ResetLabelColours() {
   state_.linelabel.fontColor.reset();
   state_.datalabel.fontColor.reset();

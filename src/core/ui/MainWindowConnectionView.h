@@ -28,6 +28,8 @@ class MainWindowConnectionView : public ConnectionWindow {
   void SetConnectionPanel(TextView text) override { state_.StatusBar1_Panel0.text = Text(text); }
   void SetLineLabel(TextView text) override { state_.linelabel.text = Text(text); }
   void ClearTraffic() override { state_.datalabel.text.clear(); }
+  void ShowTraffic(TextView text) override;
+  void MarkLineLabelRed() override { state_.linelabel.fontColor = kRed; }
   void ResetLabelColours() override;
 
   void LockForConnect() override;

@@ -65,6 +65,8 @@ MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {
           {"dialupcheck", [this] { connection_.dialupcheckTimer(); }},
           {"dialupstatus", [this] { connection_.dialupstatusTimer(); }},
           {"autodialstatus", [this] { connection_.autodialstatusTimer(); }},
+          {"rast12", [this] { connection_.rast12Timer(); }},
+          {"statuscheck", [this] { connection_.statuscheckTimer(); }},
           {"vercheck", [this] { vercheckTimer(); }},
           {"datecheck", [this] { datecheckTimer(); }},
           {"autochangeline", [this] { ipChanger_.autochangelineTimer(); }},

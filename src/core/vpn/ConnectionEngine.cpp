@@ -15,7 +15,8 @@ ConnectionEngine::ConnectionEngine(ConnectionShared shared, ConnectionWindow& wi
              std::move(hooks), ports.network,  ports.clock,    connection_,
              editor_,        statistics_,      log_,           machine_},
       connect_(scope_, [this] { disconnect_.btn_disconnClick(); }),
-      dropWatcher_(scope_, teardown_, [this] { connect_.btn_connClick(); }) {
+      dropWatcher_(scope_, teardown_, [this] { connect_.btn_connClick(); }),
+      connectedWatcher_(scope_, [this] { disconnect_.btn_disconnClick(); }) {
   machine_.SetPhaseListener([this, &session = shared.session](ConnectionPhase phase) {
     session.VpnConnected = phase == ConnectionPhase::Connected ? 1 : 0;
     trayPicture_.Follow(phase);

@@ -1,8 +1,9 @@
 #pragma once
 // The connection engine of the main window: it owns the three RAS components,
 // the connection's state machine and the handlers of the connect sequence,
-// the dial and drop watchers, the disconnect and the connection announcement,
-// under their design names. The main window model forwards its buttons,
+// the dial and drop watchers, the disconnect, the connection announcement and
+// the connected phase's traffic display and status reports, under their
+// design names. The main window model forwards its buttons,
 // menus, Enter and timers here. The connection flag and the tray icon's
 // picture follow the phase.
 #include <memory>
@@ -11,6 +12,7 @@
 #include "core/ports/RasPort.h"
 #include "core/vpn/AttemptTeardown.h"
 #include "core/vpn/ConnectSequence.h"
+#include "core/vpn/ConnectedWatcher.h"
 #include "core/vpn/ConnectionAnnouncer.h"
 #include "core/vpn/ConnectionScope.h"
 #include "core/vpn/ConnectionStateMachine.h"
@@ -67,6 +69,8 @@ class ConnectionEngine {
   void dialupcheckTimer() { dialWatchers_.dialupcheckTimer(); }
   void autodialstatusTimer() { dropWatcher_.autodialstatusTimer(); }
   void Timer2Timer() { announcer_.Timer2Timer(); }
+  void rast12Timer() { connectedWatcher_.rast12Timer(); }
+  void statuscheckTimer() { connectedWatcher_.statuscheckTimer(); }
 
   // The close step's part: every watcher stopped first (the hang-up's wait
   // processes events, and a watcher that ran in it would redial, or apply
@@ -91,6 +95,7 @@ class ConnectionEngine {
   DropWatcher dropWatcher_;
   DialWatchers dialWatchers_{scope_, teardown_};
   ConnectionAnnouncer announcer_{scope_};
+  ConnectedWatcher connectedWatcher_;
 };
 
 }  // namespace dezor

@@ -43,6 +43,11 @@ class ConnectionWindow {
   virtual void SetLineLabel(TextView text) = 0;
   // The traffic label emptied.
   virtual void ClearTraffic() = 0;
+  // The traffic line in the status bar's traffic panel and in the traffic
+  // label, which turns red.
+  virtual void ShowTraffic(TextView text) = 0;
+  // The line label in red.
+  virtual void MarkLineLabelRed() = 0;
   // The line and traffic labels back in their usual colour.
   virtual void ResetLabelColours() = 0;
 

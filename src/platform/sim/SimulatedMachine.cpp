@@ -21,6 +21,8 @@ SimulatedMachine::SimulatedMachine(EventLoop& loop, std::uint32_t dropAfterSecon
       step_(loop.CreateTimer("sim.machine", kStepMs, [this] { CatchUp(); })) {
   SimRasDialScript script;
   script.dropAfterMs = dropAfterSeconds * 1000;
+  script.bytesSentPerSecond = kSentBytesPerSecond;
+  script.bytesReceivedPerSecond = kReceivedBytesPerSecond;
   ras_.SetScript(script);
 
   machine_.AddNeighbour(ParseIpv4(kRouter).value_or(0), kEthernetIndex);

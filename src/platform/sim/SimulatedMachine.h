@@ -5,8 +5,9 @@
 // services running and RasMan's parameters key present; a simulated RAS on a
 // virtual clock that a timer of the program's event loop keeps in step with
 // the real time, and a routing table whose tunnel follows the connections
-// RAS has up. Dials connect after a moment; with `dropAfterSeconds` not 0
-// every connection drops that long after it came up.
+// RAS has up. Dials connect after a moment and then carry a game's steady
+// traffic; with `dropAfterSeconds` not 0 every connection drops that long
+// after it came up.
 //
 // The machine lives as long as the program: its registry (which also holds
 // the network journal in this mode) starts afresh at every run.
@@ -27,6 +28,9 @@ class SimulatedMachine {
  public:
   // How often the virtual clock catches up with the real one.
   static constexpr std::uint32_t kStepMs = 50;
+  // The traffic of every connection, in bytes a second.
+  static constexpr std::uint32_t kSentBytesPerSecond = 2500;
+  static constexpr std::uint32_t kReceivedBytesPerSecond = 11000;
 
   SimulatedMachine(EventLoop& loop, std::uint32_t dropAfterSeconds);
   SimulatedMachine(const SimulatedMachine&) = delete;

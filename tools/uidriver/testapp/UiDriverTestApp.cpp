@@ -1,7 +1,8 @@
 // dezor-uidriver-testapp.exe: a small window for the UI driver's tests. Every
 // action shows what it saw in the result label (id 103), so a test reads the
-// label to know that the program received the driver's messages. The window
-// closes itself after a minute, should a test leave it behind.
+// label to know that the program received the driver's messages (a hot key
+// press shows the key and its modifiers). The window closes itself after a
+// minute, should a test leave it behind.
 #include <windows.h>
 
 #include <string>
@@ -20,6 +21,12 @@ constexpr int kHiddenEnabledId = 108;
 constexpr int kMenuCommand = 200;
 constexpr UINT_PTR kLifetimeTimer = 1;
 constexpr UINT kLifetimeMs = 60000;
+// A hot key's identifier made from a global atom, as the client makes its
+// own. No key is registered with the system, so that this program never
+// takes a key from a client that runs beside it; the driver posts the press.
+constexpr wchar_t kHotKeyAtom[] = L"DezorUiDriverTestHotKey";
+constexpr int kStringAtomBase = 0xC000;
+int hotKeyId = 0;
 
 void ShowResult(HWND window, const std::wstring& text) {
   SetDlgItemTextW(window, kResultId, text.c_str());
@@ -107,10 +114,16 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND:
       OnCommand(window, LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_HOTKEY:
+      ShowResult(window, (static_cast<int>(wParam) == hotKeyId ? L"hot key " : L"another hot key ") +
+                             std::to_wstring(HIWORD(lParam)) + L" modifiers " +
+                             std::to_wstring(LOWORD(lParam)));
+      return 0;
     case WM_TIMER:
       if (wParam == kLifetimeTimer) DestroyWindow(window);
       return 0;
     case WM_DESTROY:
+      GlobalDeleteAtom(static_cast<ATOM>(hotKeyId + kStringAtomBase));
       PostQuitMessage(0);
       return 0;
     default:
@@ -138,6 +151,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const HWND window = CreateWindowExW(0, wc.lpszClassName, kTitle, WS_OVERLAPPEDWINDOW, 100, 100,
                                       340, 200, nullptr, menu, instance, nullptr);
   if (window == nullptr) return 1;
+  hotKeyId = static_cast<int>(GlobalAddAtomW(kHotKeyAtom)) - kStringAtomBase;
   ShowWindow(window, SW_SHOWNORMAL);
 
   MSG msg;
