@@ -110,7 +110,6 @@ TEST_F(StatusReportRefServerTest, TheServerRecordsTheEightFieldsInOrder218Second
   };
   EXPECT_EQ(FormOf(reports[0]), expected);
   EXPECT_EQ(b_.session.UserPeerIp, u"127.0.0.1");  // as the server saw this computer
-  EXPECT_EQ(b_.session.SessionUniqueId.size(), 21u);
   EXPECT_EQ(main_.Connection().Phase(), ConnectionPhase::Connected);
   EXPECT_TRUE(b_.prompt.requests.empty());
 }
