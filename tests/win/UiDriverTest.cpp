@@ -165,6 +165,8 @@ TEST_F(UiDriverTest, SelectionCheckMenuAndEnterReachTheProgram) {
   };
   const Case cases[] = {
       {{L"select", kTitle, L"104", L"1"}, L"selected 1"},
+      {{L"key", kTitle, L"104", L"up"}, L"selected 0"},
+      {{L"key", kTitle, L"104", L"down"}, L"selected 1"},
       {{L"check", kTitle, L"105", L"1"}, L"checked 1"},
       {{L"check", kTitle, L"=Remember", L"0"}, L"checked 0"},
       {{L"menu", kTitle, L"200"}, L"menu 200"},

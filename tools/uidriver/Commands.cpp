@@ -299,7 +299,8 @@ CommandResult Menu(Arguments arguments) {
 }
 
 // Enter (with its character), or an arrow key, which moves a tab control to
-// its next or previous page as a user's key press does.
+// its next or previous page, and a list or a combo box to its next or
+// previous row, as a user's key press does.
 CommandResult Key(Arguments arguments) {
   UINT key = 0;
   if (arguments[2] == L"enter") {
@@ -308,8 +309,12 @@ CommandResult Key(Arguments arguments) {
     key = VK_RIGHT;
   } else if (arguments[2] == L"left") {
     key = VK_LEFT;
+  } else if (arguments[2] == L"down") {
+    key = VK_DOWN;
+  } else if (arguments[2] == L"up") {
+    key = VK_UP;
   } else {
-    return UsageFailure(L"the keys are enter, right and left");
+    return UsageFailure(L"the keys are enter, right, left, down and up");
   }
   const Target target = FindTarget(arguments[0], arguments[1]);
   if (target.control == nullptr) return target.failure;
@@ -510,7 +515,7 @@ constexpr Command kCommands[] = {
     {L"select", L"<title> <id|=caption> <index>", 3, 0, &Select},
     {L"check", L"<title> <id|=caption> 0|1", 3, 0, &Check},
     {L"menu", L"<title> <commandId>", 2, 0, &Menu},
-    {L"key", L"<title> <id|=caption> enter|right|left", 3, 0, &Key},
+    {L"key", L"<title> <id|=caption> enter|right|left|down|up", 3, 0, &Key},
     {L"hotkey", L"<title> <atomName> F1..F24|HOME|END", 3, 0, &HotKey},
     {L"close", L"<title>", 1, 0, &Close},
     {L"msgbox", L"<title>", 1, 0, &MessageBoxText},
