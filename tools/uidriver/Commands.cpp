@@ -265,11 +265,15 @@ CommandResult Select(Arguments arguments) {
   if (target.control == nullptr) return target.failure;
   const std::optional<DWORD> index = ParseNumber(arguments[2]);
   if (!index) return UsageFailure(L"not an item index: " + arguments[2]);
-  DWORD_PTR selected = 0;
-  if (!Send(target.control, CB_SETCURSEL, *index, 0, &selected) ||
-      static_cast<LRESULT>(selected) != static_cast<LRESULT>(*index)) {
+  DWORD_PTR count = 0;
+  if (!Send(target.control, CB_GETCOUNT, 0, 0, &count)) return Failure(L"the control does not answer");
+  if (static_cast<LRESULT>(count) == CB_ERR || *index >= count) {
     return Failure(L"the combo box has no item " + arguments[2]);
   }
+  // Both posted, so that the program takes them one right after the other, as
+  // it takes a user's choice: a selection sent at once could be put back by
+  // the program's own rendering before the notification reads it.
+  PostMessageW(target.control, CB_SETCURSEL, *index, 0);
   NotifyParent(target.control, CBN_SELCHANGE);
   return Success();
 }
