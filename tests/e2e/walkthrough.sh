@@ -3,9 +3,12 @@
 # server: the login window, a refused and an accepted login, the main window,
 # the batch test, the speed-test window, a connection on the simulated network
 # and its disconnect, the about box, the registration dialog's refusals, a
-# clean exit that wrote the machine key, then the same client in English with a
-# connection that drops and is redialled, the diagnostics log both runs wrote,
-# and last an exit in the middle of a batch test while a name lookup hangs.
+# clean exit that wrote the machine key; then a connection with issued
+# credentials whose traffic ticks and whose status report reaches the server,
+# and the one-key IP change on its hot key with the refusal of a second press;
+# then the same client in English with a connection that drops and is
+# redialled, the diagnostics log the runs wrote, and last an exit in the
+# middle of a batch test while a name lookup hangs.
 # Every check is a step and is photographed.
 #
 # Every action (settext, click, select, check, menu, answer, close) is checked:
@@ -129,6 +132,8 @@ act() {
       shift
       ;;
     answer | close) ;;
+    # The hot key the client registered under its atom.
+    hotkey) arguments+=(MyHotKey) ;;
     *) stop_walkthrough "walkthrough error: \"$command\" is not an action" ;;
   esac
   arguments+=("$@")
@@ -256,6 +261,88 @@ box_says() {
   done
   [ "$read_ok" -eq 1 ] || { echo "the message box could not be read: $text"; return 1; }
   [[ "$text" == *"$2"* ]] || { echo "box says \"$text\", not \"$2\""; return 1; }
+}
+# The traffic line of the connected phase, in the traffic label and the status
+# bar's (hidden) traffic panel.
+TRAFFIC_PATTERN='^已加速:([0-9]+)KB/([0-9]+)KB  在线时间:([0-9]{2}:[0-9]{2}:[0-9]{2})$'
+# Within 10 s, the traffic label shows a traffic line other than `previous`;
+# sets TRAFFIC to it.
+traffic_shows() {
+  local window=$1 previous=${2:-} text= end=$((SECONDS + 10))
+  control_id datalabel
+  while :; do
+    text=$(drive text "$window" "$CONTROL_ID") || text=
+    if [[ "$text" =~ $TRAFFIC_PATTERN ]] && [ "$text" != "$previous" ]; then
+      TRAFFIC=$text
+      return 0
+    fi
+    [ "$SECONDS" -lt "$end" ] || break
+    sleep 0.3
+  done
+  echo "the traffic label shows \"$text\" (before: \"$previous\")"
+  return 1
+}
+# The next traffic line: later, and more bytes sent and received.
+traffic_ticks() {
+  local window=$1 first=$TRAFFIC
+  traffic_shows "$window" "$first" || return 1
+  [[ "$first" =~ $TRAFFIC_PATTERN ]]
+  local sent=${BASH_REMATCH[1]} received=${BASH_REMATCH[2]}
+  [[ "$TRAFFIC" =~ $TRAFFIC_PATTERN ]]
+  [ "${BASH_REMATCH[1]}" -gt "$sent" ] && [ "${BASH_REMATCH[2]}" -gt "$received" ] ||
+    { echo "the traffic did not grow: \"$first\", then \"$TRAFFIC\""; return 1; }
+}
+# The status bar's traffic panel holds the traffic label's line (read between
+# two reads of the label that agree, so that no tick came in between).
+traffic_panel_matches() {
+  local label panel again attempt
+  for attempt in 1 2 3; do
+    control_id datalabel
+    label=$(drive text "$1" "$CONTROL_ID") || { echo "$label"; return 1; }
+    control_id StatusBar1_Panel1
+    panel=$(drive text "$1" "$CONTROL_ID") || { echo "$panel"; return 1; }
+    control_id datalabel
+    again=$(drive text "$1" "$CONTROL_ID") || { echo "$again"; return 1; }
+    [ "$label" = "$again" ] || continue
+    [ "$panel" = "$label" ] && return 0
+    echo "the panel shows \"$panel\", the label \"$label\""
+    return 1
+  done
+  echo "a tick came between every two reads"
+  return 1
+}
+SERVER_REQUESTS="$(dirname "${BASH_SOURCE[0]}")/server-requests.py"
+STATUSCHECK_PATH=/sysadmin/useradmin/statuscheckzelvo21.php
+# Sets REQUEST_MARK to the last request the reference server has recorded.
+mark_server_requests() {
+  REQUEST_MARK=$(python3 "$SERVER_REQUESTS" "$PRIMARY_PORT" last) || { echo "$REQUEST_MARK"; return 1; }
+}
+# Within `seconds`, the reference server records a status report after
+# REQUEST_MARK: the eight fields in order, for demo on the line 127.0.0.11 over
+# the simulated tunnel, at least 218 s online, answered "ok".
+status_report_reaches_server() {
+  local end=$((SECONDS + $1)) reports= form answer online
+  local fields='^serverip=127\.0\.0\.11&userpeerip=127\.0\.0\.1&clientip=10\.8\.0\.2&uniqueid=[0-9]+&username=demo&xmitdata=[0-9]+&recvdata=[0-9]+&onlinetime=([0-9]+)$'
+  while :; do
+    reports=$(python3 "$SERVER_REQUESTS" "$PRIMARY_PORT" after "$REQUEST_MARK" "$STATUSCHECK_PATH") ||
+      { echo "$reports"; return 1; }
+    [ -n "$reports" ] && break
+    [ "$SECONDS" -lt "$end" ] || { echo "no status report within $1 s"; return 1; }
+    sleep 2
+  done
+  [ "$(grep -c . <<<"$reports")" -eq 1 ] || { echo "more than one report: $reports"; return 1; }
+  form=${reports%%$'\t'*}
+  answer=${reports#*$'\t'}
+  [[ "$form" =~ $fields ]] || { echo "the report's fields: $form"; return 1; }
+  online=${BASH_REMATCH[1]}
+  [ "$online" -ge 218000 ] || { echo "reported after $online ms online"; return 1; }
+  [ "$answer" = ok ] || { echo "the server answered \"$answer\""; return 1; }
+  echo "$form"
+}
+# The status label shows `text` at some moment within `ms`.
+status_passes_through() {
+  control_id statuslabel
+  drive waittext "$1" "$CONTROL_ID" "$2" "$3" >/dev/null
 }
 # The client's diagnostics log in the prefix (%LOCALAPPDATA%\Dezor\dezor.log).
 log_file() { find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Dezor/dezor.log' 2>/dev/null | head -1; }
@@ -572,6 +659,68 @@ english_session() {
     "demoDz24" "vpn_demo"
 }
 
+# A connection with credentials the server issues: its traffic line ticks in
+# the traffic label and the status bar, and its first status report reaches
+# the reference server 218 s after the connection came up (the report's
+# interval is the product's; the steps wait for it). Then the one-key IP
+# change on the hot key F9 (a WM_HOTKEY posted to the main window under the
+# hot key's atom, as the system posts a press): the next line of the tree
+# with the change's status texts, and a second press inside the lockout that
+# is refused.
+connected_phase_session() {
+  echo "== Connected phase: traffic, the status report, the one-key IP change on its hot key"
+  start_client
+  step "login window appears for the connected phase" drive wait "$CN_WINDOW" 30000
+  step "the login window remembers the user" text_is "$CN_WINDOW" edt_user "demo" 30000
+  act "log in for the connected phase" click "$CN_WINDOW" btn_login
+  step "main window shows for the connected phase" text_is "$CN_WINDOW" statuslabel "未连接" 20000
+  step "the hot key F9 is registered" log_shows_in_order 10 "ipchange: hot key F9 registered"
+  step "the remembered area is listed" rows_have "$CN_WINDOW" vt1 "北京联通01"
+  step "the first area is listed" choose_area "$CN_WINDOW" 0 "上海电信01 | NA | 35% | 支持"
+  step "the line box holds the area's first line" text_is "$CN_WINDOW" IPAddrTxt "上海电信01"
+  # The one-key change goes on from the tree's focused row; a listing leaves none.
+  act "move to the first row of the line tree" key "$CN_WINDOW" vt1 down
+  step "the server's request log is marked" mark_server_requests
+  act "connect a line whose credentials the server issues" click "$CN_WINDOW" btn_conn
+  step "the issued line connects" text_is "$CN_WINDOW" statuslabel "连接成功" 15000
+  step "the traffic line shows" traffic_shows "$CN_WINDOW"
+  shot 10a-traffic
+  step "the traffic line ticks on" traffic_ticks "$CN_WINDOW"
+  shot 10b-traffic-ticking
+  step "the status bar's traffic panel holds the traffic line" traffic_panel_matches "$CN_WINDOW"
+  step "the status report reaches the reference server" status_report_reaches_server 240
+  step "the client logged the report" log_has "connection: statuscheck: report sent"
+  step "still connected after the report" text_is "$CN_WINDOW" statuslabel "连接成功"
+  shot 10c-status-report-sent
+
+  act "press the hot key" hotkey "$CN_WINDOW" F9
+  step "the change starts" status_passes_through "$CN_WINDOW" "正在准备连接下一条线路" 5000
+  shot 10d-one-key-change
+  step "the next line connects" text_is "$CN_WINDOW" statuslabel "连接成功" 20000
+  step "the line box holds the next line" text_is "$CN_WINDOW" IPAddrTxt "上海电信02"
+  step "the line label names the next line" text_has "$CN_WINDOW" linelabel "上海电信02"
+  shot 10e-next-line
+  act "press the hot key again at once" hotkey "$CN_WINDOW" F9
+  step "a second change so soon is refused" box_says "$CN_TITLE" "你更换IP太频繁了，别累坏了，请稍等一下即可"
+  shot 10f-too-frequent
+  act "confirm the refusal" answer "$CN_TITLE" ok
+  step "the refused press changed nothing" text_is "$CN_WINDOW" IPAddrTxt "上海电信02"
+  step "still connected after the refusal" text_is "$CN_WINDOW" statuslabel "连接成功"
+  step "the change is logged" log_shows_in_order 10 "ipchange: onechangeline: one-key change" \
+    "connection: btn_disconn2Click" "connection: btn_conn2Click" \
+    "ipchange: onechangeline: refused: the last change was too recent"
+
+  act "disconnect after the change" click "$CN_WINDOW" btn_disconn
+  step "disconnected after the change" text_is "$CN_WINDOW" statuslabel "连接已经断开"
+  # The next session starts from the area this one leaves selected.
+  # The lockout's wait may still be running: its pump renders the window
+  # between the driver's choice and its notification, so a choice it
+  # overtook is made again.
+  step "the second area is listed again for the next session" choose_area "$CN_WINDOW" 1 "北京联通01"
+  act "close the main window after the connected phase" close "$CN_WINDOW"
+  step "the connected phase's exit ends the process" process_ended
+}
+
 # Exit while the batch test has probes in flight, one of them in a name lookup
 # that would go on for 30 s: the process must still be gone within the usual
 # wait, with exit code 0.
@@ -630,6 +779,13 @@ trap 'stop_client; stop_silent_name_server; rm -rf "$WORK_DIR"' EXIT
 prepare_registry
 [ -n "${WALKTHROUGH_PREPARE_ONLY:-}" ] && exit 0
 chinese_session
+stop_client
+# The hot key F9 switched on in the settings, without clearing the browser's cache.
+reg add "$USER_KEY" /v shortcutkeycheck /t REG_DWORD /d 1 /f
+reg add "$USER_KEY" /v shortcutname /d F9 /f
+reg add "$USER_KEY" /v shortcutdelcheck /t REG_DWORD /d 0 /f
+connected_phase_session
+for value in shortcutkeycheck shortcutname shortcutdelcheck; do reg delete "$USER_KEY" /v "$value" /f; done
 stop_client
 # The English session shows a drop and its redial.
 reg add "$SERVICE_KEY" /reg:32 /v simulateddropseconds /t REG_DWORD /d 2 /f
