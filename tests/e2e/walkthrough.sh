@@ -208,6 +208,25 @@ choose_area() {
   echo "rows lack \"$row\" after three choices: $ROWS"
   return 1
 }
+# Chooses an item of a combo box and waits until the window shows it chosen
+# for longer than a render takes. A render of the window between the driver's
+# choice and its notification puts the model's choice back; such a choice is
+# made again (at most three times in all).
+choose_item() {
+  local window=$1 index=$3 expected=$4 attempt output text=
+  control_id "$2"
+  for attempt in 1 2 3; do
+    output=$(drive select "$window" "$CONTROL_ID" "$index") || { echo "$output"; return 1; }
+    sleep 1.5
+    text=$(drive text "$window" "$CONTROL_ID") || { echo "$text"; return 1; }
+    if [ "$text" = "$expected" ]; then
+      [ "$attempt" -eq 1 ] || echo "chosen $attempt times: a render overtook the choice"
+      return 0
+    fi
+  done
+  echo "the box shows \"$text\" after three choices"
+  return 1
+}
 rows_lack() {
   control_id "$2"
   read_rows "$1" "$CONTROL_ID" || return 1
@@ -564,7 +583,7 @@ chinese_session() {
   # Game-only: the game page and the "wow" route list; its ranges go through
   # the tunnel, and the disconnect leaves the simulated table as it was.
   act "open the game page" key "$CN_WINDOW" sPageControl1 right
-  act "choose the wow route list" select "$CN_WINDOW" routetype 1
+  step "choose the wow route list" choose_item "$CN_WINDOW" routetype 1 "wow"
   act "connect the game only" click "$CN_WINDOW" btn_conn
   step "the game-only line connects" text_is "$CN_WINDOW" statuslabel "连接成功" 15000
   step "the game's ranges go through the tunnel" log_has \
