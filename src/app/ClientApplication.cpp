@@ -4,8 +4,8 @@
 
 #include "core/diagnostics/ProgramVersion.h"
 #include "core/diagnostics/StartLine.h"
-#include "core/settings/ConnectionOptionMirrors.h"
 #include "core/settings/ServiceProfileOverrides.h"
+#include "core/ui/SettingsDialogModel.h"
 #include "core/vpn/TunnelClientAddress.h"
 
 namespace dezor::app {
@@ -46,7 +46,7 @@ ClientApplication::ClientApplication(HINSTANCE module)
       mainWindow_(context_, mainModel_, tray_) {
   context_.simulatedNetwork = SimulatedNetworkRequested(registry_, keys_);
   session_.AppDir = ProgramFolder(module);
-  launcher_.Attach(context_, mainModel_);
+  launcher_.Attach(context_, mainModel_, network_);
   launcher_.AttachSpeedTest(speedTest_);
   speedTestHost_.onChanged = [this] { mainWindow_.Render(); };
   services_.Attach(mainModel_.Lines());
@@ -134,13 +134,12 @@ int ClientApplication::Run() {
   }
   if (!created) return mainModel_.State().exitCode.value_or(1);
   speedTest_.Create(module_, mainWindow_.Handle());
-  // What the settings window's create step loads at start: the IP change's
-  // hot key and automatic change, the redial, and the minimize and stop-local
-  // options.
-  ApplyConnectionOptionMirrors(settings_.LoadOptions(), session_.Options);
-  // ... and the hot key it registers on the main window.
+  // The settings window that is never shown: its create step loads the DNS
+  // choice, the IP change's hot key and automatic change, the redial, and the
+  // minimize and stop-local options into the mirrors, and registers the hot
+  // key on the main window.
   hotKeys_.Attach(mainWindow_.Handle());
-  mainModel_.HotKey().ApplySettings();
+  SettingsDialogModel(context_, mainModel_.HotKey(), network_).FormCreate();
 
   MSG message;
   while (!loop_.Terminating() && GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -3,6 +3,7 @@
 #include "win32ui/LoginWindow.h"
 #include "win32ui/PasswordWindow.h"
 #include "win32ui/RegistrationWindow.h"
+#include "win32ui/SettingsWindow.h"
 #include "win32ui/UpdatePromptWindow.h"
 
 namespace dezor::app {
@@ -47,9 +48,11 @@ void Win32WindowLauncher::ShowPasswordDialog() {
   window.RunModal(module_, ActiveOwner());
 }
 
-// The settings dialog arrives with the settings work; until then the command
-// opens nothing.
-void Win32WindowLauncher::ShowSettingsDialog() {}
+void Win32WindowLauncher::ShowSettingsDialog() {
+  win32ui::SettingsWindow window(*context_, mainWindow_->HotKey(), *network_);
+  Guard(window, "settings window");
+  window.RunModal(module_, ActiveOwner());
+}
 
 SpeedTestOutcome Win32WindowLauncher::ShowSpeedTest(const SpeedTestLine& line) {
   if (!speedTest_) return SpeedTestOutcome::Busy;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/netconfig/NetworkChanges.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/ui/WindowLauncher.h"
@@ -24,9 +25,10 @@ class Win32WindowLauncher final : public WindowLauncher {
   // The context and the main window's model exist only after the launcher,
   // which the context itself refers to; they are attached before any window
   // is opened.
-  void Attach(ClientContext& context, MainWindowModel& mainWindow) {
+  void Attach(ClientContext& context, MainWindowModel& mainWindow, NetworkChanges& network) {
     context_ = &context;
     mainWindow_ = &mainWindow;
+    network_ = &network;
   }
 
   void ShowLoginWindow() override;
@@ -48,6 +50,7 @@ class Win32WindowLauncher final : public WindowLauncher {
   HINSTANCE module_;
   ClientContext* context_ = nullptr;
   MainWindowModel* mainWindow_ = nullptr;
+  NetworkChanges* network_ = nullptr;
   win32ui::SpeedTestWindow* speedTest_ = nullptr;
   FailureSink onFailure_;
 

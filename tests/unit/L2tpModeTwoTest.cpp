@@ -32,6 +32,7 @@ class NetworkWithL2tp final : public NetworkChanges {
     recorded_.ApplyNetworkOnConnected(choice);
   }
   void RestoreNetworkOnDisconnect() override { recorded_.RestoreNetworkOnDisconnect(); }
+  void RestoreLocalDns() override { recorded_.RestoreLocalDns(); }
   void RestoreNetworkOnExit() override { recorded_.RestoreNetworkOnExit(); }
   ProhibitIpSecState ReadProhibitIpSec() override { return l2tp_.ReadProhibitIpSec(); }
   bool SetProhibitIpSec() override { return l2tp_.SetProhibitIpSec(); }

@@ -100,6 +100,7 @@ class NetworkConfigurationTest : public ::testing::Test {
             [this] { return tunnelUp ? Text(kClientAddress) : Text(); },
             [this] { dnsCalls.push_back("apply"); },
             [this] { dnsCalls.push_back("restore"); },
+            [this] { dnsCalls.push_back("restore local"); },
             {},
             [this] { return localDnsServers; }};
   }

@@ -179,6 +179,7 @@ class WatchedNetwork final : public NetworkChanges {
     network_.ApplyNetworkOnConnected(choice);
   }
   void RestoreNetworkOnDisconnect() override { network_.RestoreNetworkOnDisconnect(); }
+  void RestoreLocalDns() override { network_.RestoreLocalDns(); }
   void RestoreNetworkOnExit() override { network_.RestoreNetworkOnExit(); }
   ProhibitIpSecState ReadProhibitIpSec() override { return network_.ReadProhibitIpSec(); }
   bool SetProhibitIpSec() override { return network_.SetProhibitIpSec(); }

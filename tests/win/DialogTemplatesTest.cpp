@@ -15,7 +15,7 @@
 namespace dezor::win32ui {
 namespace {
 
-const int kDialogs[] = {IDD_MAIN, IDD_LOGIN, IDD_REGISTER, IDD_PASSWORD, IDD_UPDATE};
+const int kDialogs[] = {IDD_MAIN, IDD_LOGIN, IDD_REGISTER, IDD_PASSWORD, IDD_UPDATE, IDD_SETTINGS};
 
 // Controls of the main window's game-routing page and of its other page;
 // only one page is shown at a time.
@@ -81,7 +81,8 @@ TEST(DialogTemplatesTest, ShownControlsFitTheClientAreaAndDoNotOverlap) {
     bool gamePage;
   };
   const Case cases[] = {{IDD_MAIN, false}, {IDD_MAIN, true}, {IDD_LOGIN, false},
-                        {IDD_REGISTER, false}, {IDD_PASSWORD, false}, {IDD_UPDATE, false}};
+                        {IDD_REGISTER, false}, {IDD_PASSWORD, false}, {IDD_UPDATE, false},
+                        {IDD_SETTINGS, false}};
   for (const auto& [dialog, gamePage] : cases) {
     const DialogTemplate layout = Load(dialog);
     const RECT client{0, 0, layout.size.cx, layout.size.cy};
@@ -117,6 +118,8 @@ TEST(DialogTemplatesTest, WindowsAndFixedControlsHaveTheDesignSizes) {
       {IDD_MAIN, IDC_btn_disconn, 130, 45}, {IDD_MAIN, IDC_vt1, 401, 282},    {IDD_MAIN, IDC_Panel1, 790, 38},
       {IDD_LOGIN, 0, 349, 268},         {IDD_LOGIN, IDC_wb1, 352, 80},        {IDD_REGISTER, 0, 287, 381},
       {IDD_PASSWORD, 0, 290, 181},      {IDD_UPDATE, 0, 379, 94},
+      {IDD_SETTINGS, 0, 644, 413},      {IDD_SETTINGS, IDC_TForm7_sGroupBox2, 310, 69},
+      {IDD_SETTINGS, IDC_TForm7_sGroupBox5, 310, 173}, {IDD_SETTINGS, IDC_TForm7_sButton1, 100, 25},
   };
   for (const auto& [dialog, id, width, height] : cases) {
     const DialogTemplate layout = Load(dialog);
@@ -142,6 +145,9 @@ TEST(DialogTemplatesTest, ControlsCarryTheStylesTheWindowsRelyOn) {
       {IDD_MAIN, 0, WS_SYSMENU | WS_MINIMIZEBOX, WS_MAXIMIZEBOX | WS_THICKFRAME | WS_VISIBLE},
       {IDD_LOGIN, 0, WS_SYSMENU, WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_VISIBLE},
       {IDD_LOGIN, IDC_edt_pass, ES_PASSWORD, 0},
+      {IDD_SETTINGS, 0, WS_SYSMENU, WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_VISIBLE},
+      {IDD_SETTINGS, IDC_TForm7_sRadioButton2, BS_AUTORADIOBUTTON | WS_GROUP, 0},
+      {IDD_SETTINGS, IDC_TForm7_dnsiptxt, WS_GROUP, 0},
       {IDD_LOGIN, IDC_lang, CBS_DROPDOWNLIST, 0},
       {IDD_LOGIN, IDC_btn_login, BS_DEFPUSHBUTTON, 0},
       {IDD_LOGIN, IDC_chkstatus, 0, WS_VISIBLE},

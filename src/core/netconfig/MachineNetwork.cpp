@@ -24,6 +24,7 @@ MachineNetwork::MachineNetwork(Session& session, MachineNetworkPorts ports)
                          .tunnelClientAddress = ports_.tunnelClientAddress,
                          .applyDns = [this] { dns_.ApplyOnConnected(); },
                          .restoreDns = [this] { dns_.RestoreAndReset(); },
+                         .restoreLocalDns = [this] { dns_.Restore(); },
                          .l2tp = {.readProhibitIpSec = [this] { return l2tp_.ReadProhibitIpSec(); },
                                   .setProhibitIpSec = [this] { return l2tp_.SetProhibitIpSec(); },
                                   .forcePrerequisites =

@@ -101,6 +101,7 @@ class MachineNetwork final : public NetworkChanges {
   // adapter's DNS value). The phonebook entries are left to the connection
   // engine's hang-up, which comes after this.
   void RestoreNetworkOnExit() override;
+  void RestoreLocalDns() override { configuration_.RestoreLocalDns(); }
   ProhibitIpSecState ReadProhibitIpSec() override { return configuration_.ReadProhibitIpSec(); }
   bool SetProhibitIpSec() override { return configuration_.SetProhibitIpSec(); }
   void ForceL2tpPrerequisites() override { configuration_.ForceL2tpPrerequisites(); }

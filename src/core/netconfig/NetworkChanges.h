@@ -43,6 +43,10 @@ class NetworkChanges {
   virtual void RestoreNetworkOnDisconnect() = 0;
   // The main window closes: everything the client installed is undone.
   virtual void RestoreNetworkOnExit() = 0;
+  // The settings' default DNS choice: the local adapter's own servers back
+  // at once when they were switched. The switch stays as it is, so the next
+  // disconnect writes them once more.
+  virtual void RestoreLocalDns() = 0;
 
   // Mode two's prerequisites.
   virtual ProhibitIpSecState ReadProhibitIpSec() = 0;

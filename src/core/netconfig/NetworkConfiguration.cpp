@@ -126,6 +126,10 @@ void NetworkConfiguration::RestoreNetworkOnDisconnect() {
   Finished("RestoreNetworkOnDisconnect");
 }
 
+void NetworkConfiguration::RestoreLocalDns() {
+  if (parts_.restoreLocalDns) Guarded("DNS restore", parts_.restoreLocalDns);
+}
+
 void NetworkConfiguration::RestoreNetworkOnExit() {
   // The flags are cleared as their routes go, so that a second run undoes
   // nothing twice.

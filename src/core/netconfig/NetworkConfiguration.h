@@ -38,6 +38,8 @@ struct NetworkConfigurationParts {
   // adapter's own servers back (and the switch state reset) when it goes.
   std::function<void()> applyDns;
   std::function<void()> restoreDns;
+  // The local adapter's own servers back, the switch state kept.
+  std::function<void()> restoreLocalDns;
   L2tpSteps l2tp;
   // The local adapter's own DNS servers as the DNS switch read them (empty
   // while unknown): the DNS host routes of stop-local.
@@ -52,6 +54,7 @@ class NetworkConfiguration final : public NetworkChanges {
   void ApplyNetworkOnConnected(const RoutingChoice& choice) override;
   void RestoreNetworkOnDisconnect() override;
   void RestoreNetworkOnExit() override;
+  void RestoreLocalDns() override;
   ProhibitIpSecState ReadProhibitIpSec() override;
   bool SetProhibitIpSec() override;
   void ForceL2tpPrerequisites() override;

@@ -29,4 +29,9 @@ void ApplyConnectionOptionMirrors(const OptionsRead& read, ConnectionOptions& op
   }
 }
 
+void ApplyDnsChoiceMirrors(const DnsOptionsRead& read, Session& session) {
+  if (read.index) session.DnsChoice = *read.index;
+  if (read.servers) session.DnsServers = *read.servers;
+}
+
 }  // namespace dezor

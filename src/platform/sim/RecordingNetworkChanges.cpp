@@ -24,6 +24,8 @@ void RecordingNetworkChanges::RestoreNetworkOnDisconnect() {
 
 void RecordingNetworkChanges::RestoreNetworkOnExit() { Record("RestoreNetworkOnExit"); }
 
+void RecordingNetworkChanges::RestoreLocalDns() { Record("RestoreLocalDns"); }
+
 ProhibitIpSecState RecordingNetworkChanges::ReadProhibitIpSec() {
   Record("ReadProhibitIpSec");
   return prohibitIpSec;

@@ -34,6 +34,7 @@ class RecordingNetworkChanges final : public NetworkChanges {
   void ApplyNetworkOnConnected(const RoutingChoice& choice) override;
   void RestoreNetworkOnDisconnect() override;
   void RestoreNetworkOnExit() override;
+  void RestoreLocalDns() override;
   ProhibitIpSecState ReadProhibitIpSec() override;
   bool SetProhibitIpSec() override;
   void ForceL2tpPrerequisites() override;

@@ -183,3 +183,34 @@
 #define IDD_SPEEDTEST 107
 #define IDC_TForm1_ListBox1 1601
 #define IDC_TForm1_Button1 1602
+
+// ---- Advanced settings window (TForm7) ------------------------------------
+#define IDD_SETTINGS 108
+#define IDC_TForm7_sGroupBox2 1701
+#define IDC_TForm7_shortcutkeycheck 1702
+#define IDC_TForm7_shortcutname 1703
+#define IDC_TForm7_shortcutdelcheck 1704
+#define IDC_TForm7_sGroupBox1 1705
+#define IDC_TForm7_aclcheck 1706
+#define IDC_TForm7_sLabel1 1707
+#define IDC_TForm7_acltime 1708
+#define IDC_TForm7_sLabel2 1709
+#define IDC_TForm7_acldelcheck 1710
+#define IDC_TForm7_sGroupBox3 1711
+#define IDC_TForm7_redialcheck 1712
+#define IDC_TForm7_sLabel3 1713
+#define IDC_TForm7_redialtime 1714
+#define IDC_TForm7_sLabel4 1715
+#define IDC_TForm7_sGroupBox4 1716
+#define IDC_TForm7_stoplocalcheck 1717
+#define IDC_TForm7_taskmincheck 1718
+#define IDC_TForm7_sGroupBox5 1719
+#define IDC_TForm7_sRadioButton2 1720
+#define IDC_TForm7_sRadioButton3 1721
+#define IDC_TForm7_sRadioButton7 1722
+#define IDC_TForm7_sRadioButton4 1723
+#define IDC_TForm7_sRadioButton5 1724
+#define IDC_TForm7_sRadioButton6 1725
+#define IDC_TForm7_dnsiptxt 1726
+#define IDC_TForm7_sButton1 1727
+#define IDC_TForm7_sButton2 1728

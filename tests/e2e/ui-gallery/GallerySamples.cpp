@@ -143,11 +143,44 @@ WindowSample Update(bool english) {
   return sample;
 }
 
+WindowSample Settings(bool english) {
+  WindowSample sample = Named("settings", IDD_SETTINGS);
+  sample.combos = {{IDC_TForm7_shortcutname,
+                    {u"F6", u"F7", u"F8", u"F9", u"F10", u"F11", u"F12", u"HOME", u"END"}, 3}};
+  if (!english) return sample;
+  sample.title = u"Advanced settings";
+  sample.texts = {{IDC_TForm7_sGroupBox1, u"Auto Change IP setting"},
+                  {IDC_TForm7_aclcheck, u"Enable Auto Change IP"},
+                  {IDC_TForm7_sLabel1, u"Interval:"},
+                  {IDC_TForm7_sLabel2, u"seconds"},
+                  {IDC_TForm7_sLabel4, u"seconds"},
+                  {IDC_TForm7_acldelcheck, u"Auto clean  IE cache and Cookies when change ip"},
+                  {IDC_TForm7_shortcutdelcheck, u"Auto clean  IE cache and Cookies when change ip"},
+                  {IDC_TForm7_sGroupBox2, u"Change Line Hotkey setting"},
+                  {IDC_TForm7_shortcutkeycheck, u"Enable Hotkey"},
+                  {IDC_TForm7_sButton1, u"OK"},
+                  {IDC_TForm7_sButton2, u"Cancel"},
+                  {IDC_TForm7_sGroupBox3, u"Auto Redial"},
+                  {IDC_TForm7_redialcheck, u"Enable auto redial"},
+                  {IDC_TForm7_sLabel3, u"redial interval:"},
+                  {IDC_TForm7_stoplocalcheck, u"Automatically disable local networks when disconnected"},
+                  {IDC_TForm7_sGroupBox4, u"Other"},
+                  {IDC_TForm7_taskmincheck, u"Minimized to the tray After successful"},
+                  {IDC_TForm7_sGroupBox5, u"DNS Settings"},
+                  {IDC_TForm7_sRadioButton2, u"set default DNS settings"},
+                  {IDC_TForm7_sRadioButton3, u"Set to GoogleDNS(8.8.8.8,8.8.4.4)"},
+                  {IDC_TForm7_sRadioButton4, u"Set to OpenDNS(208.67.222.222,208.67.220.220)"},
+                  {IDC_TForm7_sRadioButton5, u"Set to security DNS(114.114.114.119,114.114.115.119)"},
+                  {IDC_TForm7_sRadioButton7, u"Set to Ali DNS(223.5.5.5,223.6.6.6)"},
+                  {IDC_TForm7_sRadioButton6, u"Custom setting:"}};
+  return sample;
+}
+
 }  // namespace
 
 std::vector<WindowSample> GallerySamples(bool english) {
-  return {Main(english, false), Main(english, true), Login(english),
-          Register(english),    Password(english),   Update(english)};
+  return {Main(english, false), Main(english, true), Login(english),     Register(english),
+          Password(english),    Update(english),     Settings(english)};
 }
 
 }  // namespace dezor::gallery
