@@ -51,6 +51,7 @@ CN_TITLE='Dezor v2.1'
 EN_TITLE='Dezor Network Game Client v2.1'
 CN_WINDOW="$CN_TITLE (模拟网络)"
 EN_WINDOW="$EN_TITLE (simulated network)"
+CN_SETTINGS="高级设置"
 
 STEPS=0
 FAILED=0
@@ -721,6 +722,7 @@ connected_phase_session() {
   shot 10e-next-line
   act "press the hot key again at once" hotkey "$CN_WINDOW" F9
   step "a second change so soon is refused" box_says "$CN_TITLE" "你更换IP太频繁了，别累坏了，请稍等一下即可"
+  local refused_at=$SECONDS
   shot 10f-too-frequent
   act "confirm the refusal" answer "$CN_TITLE" ok
   step "the refused press changed nothing" text_is "$CN_WINDOW" IPAddrTxt "上海电信02"
@@ -731,6 +733,41 @@ connected_phase_session() {
 
   act "disconnect after the change" click "$CN_WINDOW" btn_disconn
   step "disconnected after the change" text_is "$CN_WINDOW" statuslabel "连接已经断开"
+
+  # The advanced settings, opened from the main menu while disconnected: the
+  # automatic change and the redial together are refused, then the hot key
+  # moves to F8, and the next press of F8 changes the line.
+  act "open the advanced settings" menu "$CN_WINDOW" N15
+  step "the settings window opens" drive wait "$CN_SETTINGS" 10000
+  step "the settings window shows the stored hot key" text_is "$CN_SETTINGS" TForm7_shortcutname "F9"
+  sleep 1
+  shot 11a-settings
+  act "switch on the automatic IP change" check "$CN_SETTINGS" TForm7_aclcheck 1
+  act "switch on the redial" check "$CN_SETTINGS" TForm7_redialcheck 1
+  act "confirm both automatic options" click "$CN_SETTINGS" TForm7_sButton1
+  step "both automatic options are refused" box_says "$CN_TITLE" "自动换IP和自动重拨不能同时启用"
+  shot 11b-settings-refusal
+  act "confirm the settings refusal" answer "$CN_TITLE" ok
+  step "the settings window stays open" drive wait "$CN_SETTINGS" 5000
+  act "switch the redial off again" check "$CN_SETTINGS" TForm7_redialcheck 0
+  act "switch the automatic IP change off again" check "$CN_SETTINGS" TForm7_aclcheck 0
+  act "choose the hot key F8" select "$CN_SETTINGS" TForm7_shortcutname 2
+  act "confirm the settings" click "$CN_SETTINGS" TForm7_sButton1
+  step "the settings window closes" drive gone "$CN_SETTINGS" 10000
+  step "the hot key F8 replaces F9" log_shows_in_order 10 "ipchange: hot key released" \
+    "ipchange: hot key F8 registered"
+  act "connect again with the new hot key" click "$CN_WINDOW" btn_conn
+  step "connected again" text_is "$CN_WINDOW" statuslabel "连接成功" 15000
+  # The lockout of the first change ends at most 27 s after it.
+  local lockout_left=$((30 - (SECONDS - refused_at)))
+  [ "$lockout_left" -le 0 ] || sleep "$lockout_left"
+  act "press the new hot key" hotkey "$CN_WINDOW" F8
+  step "the change starts on the new key" status_passes_through "$CN_WINDOW" "正在准备连接下一条线路" 5000
+  step "the line after it connects" text_is "$CN_WINDOW" statuslabel "连接成功" 20000
+  step "the line box holds the line after it" text_is "$CN_WINDOW" IPAddrTxt "杭州电信01"
+  shot 11c-changed-on-the-new-key
+  act "disconnect after the second change" click "$CN_WINDOW" btn_disconn
+  step "disconnected after the second change" text_is "$CN_WINDOW" statuslabel "连接已经断开"
   # The next session starts from the area this one leaves selected.
   # The lockout's wait may still be running: its pump renders the window
   # between the driver's choice and its notification, so a choice it
