@@ -31,9 +31,11 @@ ALLOWED = {
                       "core/settings"],
     "core/vpn": ["core/base", "core/l10n", "core/lines", "core/netconfig", "core/ports",
                  "core/protocol", "core/session", "core/settings"],
+    "core/health": ["core/base", "core/l10n", "core/latency", "core/lines", "core/ports",
+                    "core/session"],
     "core/ipchange": ["core/base", "core/l10n", "core/lines", "core/netconfig", "core/ports",
                       "core/protocol", "core/session", "core/settings", "core/vpn"],
-    "core/ui": ["core/base", "core/diagnostics", "core/ipchange", "core/l10n", "core/latency",
+    "core/ui": ["core/base", "core/diagnostics", "core/health", "core/ipchange", "core/l10n", "core/latency",
                 "core/lines", "core/netconfig", "core/ports", "core/protocol", "core/session",
                 "core/settings", "core/vpn"],
 }

@@ -1,0 +1,34 @@
+#include "core/health/HealthVerdict.h"
+
+namespace dezor {
+
+HealthVerdict JudgeHealth(const HealthFigures& figures, std::optional<std::uint32_t> firstMinuteMedianMs,
+                          std::uint32_t silentMs) {
+  if (silentMs >= kNoSignalMs) return HealthVerdict::NoSignal;
+  if (!figures.medianMs) return HealthVerdict::Measuring;
+  if (figures.samples >= kLossJudgedFromSamples && figures.lossPercent >= kUnstableLossPercent) {
+    return HealthVerdict::Unstable;
+  }
+  if (figures.jitterMs && *figures.jitterMs >= kUnstableJitterMs) return HealthVerdict::Unstable;
+  if (firstMinuteMedianMs && *figures.medianMs >= kUnstableMedianFactor * *firstMinuteMedianMs &&
+      *figures.medianMs >= *firstMinuteMedianMs + kUnstableMedianRiseMs) {
+    return HealthVerdict::Unstable;
+  }
+  return HealthVerdict::Stable;
+}
+
+std::string_view VerdictName(HealthVerdict verdict) {
+  switch (verdict) {
+    case HealthVerdict::Measuring:
+      return "measuring";
+    case HealthVerdict::Stable:
+      return "stable";
+    case HealthVerdict::Unstable:
+      return "unstable";
+    case HealthVerdict::NoSignal:
+      return "no signal";
+  }
+  return "?";
+}
+
+}  // namespace dezor
