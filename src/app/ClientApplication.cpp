@@ -41,7 +41,7 @@ ClientApplication::ClientApplication(HINSTANCE module)
       context_{session_, title_,  localizer_, profile_, settings_, loggedHttp_,     registry_, loop_,
                systemFacts_, prompt_, shell_, tray_,      files_,   launcher_, services_, log_,
                process_},
-      mainModel_(context_, {clipboard_, batchProbes_, batchPacer_}, ConnectionPortsFor(),
+      mainModel_(context_, {clipboard_, batchProbes_, batchPacer_, healthProber_}, ConnectionPortsFor(),
                  IpChangePortsFor()),
       mainWindow_(context_, mainModel_, tray_) {
   context_.simulatedNetwork = SimulatedNetworkRequested(registry_, keys_);

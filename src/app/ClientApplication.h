@@ -13,6 +13,7 @@
 #include "core/diagnostics/LoggedPinger.h"
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
+#include "core/health/ThreadHealthProber.h"
 #include "core/latency/ThreadProbePool.h"
 #include "core/latency/ThreadProducerPacer.h"
 #include "core/netconfig/MachineNetwork.h"
@@ -134,6 +135,8 @@ class ClientApplication {
   LoggedPinger loggedBatchPinger_{batchPinger_, log_};
   ThreadProbePool batchProbes_{loggedBatchPinger_};
   ThreadProducerPacer batchPacer_{loop_};
+  // The connected line's echoes, on a worker of their own.
+  ThreadHealthProber healthProber_{batchPinger_, loop_};
 
   // The IP change's hot key on the main window, and the browser data it clears:
   // the user's own in the real mode, a simulated browser's in the simulated one.

@@ -28,6 +28,7 @@ constexpr ControlEntry<Label> kLabels[] = {
     {IDC_statuslabel, &MainWindowState::statuslabel},
     {IDC_protocollabel, &MainWindowState::protocollabel},
     {IDC_linelabel, &MainWindowState::linelabel},
+    {IDC_healthlabel, &MainWindowState::healthlabel},
     {IDC_localiplabel, &MainWindowState::localiplabel},
     {IDC_datalabel, &MainWindowState::datalabel},
     {IDC_userlabel, &MainWindowState::userlabel},

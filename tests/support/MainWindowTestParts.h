@@ -6,6 +6,7 @@
 
 #include "core/ui/MainWindowModel.h"
 #include "platform/sim/MemoryLog.h"
+#include "platform/sim/PostedHealthProber.h"
 #include "platform/sim/RecordingNetworkChanges.h"
 #include "platform/sim/SimBrowserData.h"
 #include "platform/sim/SimClipboard.h"
@@ -23,9 +24,16 @@ struct MainWindowTestParts {
   // The window's parts on `loop` (which may wrap the virtual one); the
   // simulated RAS runs on the virtual clock itself.
   MainWindowTestParts(EventLoop& loop, sim::VirtualEventLoop& virtualClock)
-      : probes(loop, pinger), pacer(loop), ras(virtualClock), network(loop), clock(loop, kClockStart) {}
+      : probes(loop, pinger),
+        pacer(loop),
+        healthProber(healthPinger, loop),
+        ras(virtualClock),
+        network(loop),
+        clock(loop, kClockStart) {
+    healthPinger.ScriptUnscripted(sim::SimPinger::Reply(20));
+  }
 
-  MainWindowLineParts Parts() { return {clipboard, probes, pacer}; }
+  MainWindowLineParts Parts() { return {clipboard, probes, pacer, healthProber}; }
   ConnectionPorts Connection() { return {ras, network, clock}; }
   IpChangePorts IpChange() { return {browserData, hotKeys}; }
 
@@ -35,6 +43,10 @@ struct MainWindowTestParts {
   sim::SimPinger pinger;
   sim::VirtualProbePool probes;
   sim::TimerProducerPacer pacer;
+  // The connected line's echoes: every line answers in 20 ms unless a test
+  // scripts it.
+  sim::SimPinger healthPinger;
+  sim::PostedHealthProber healthProber;
   sim::SimClipboard clipboard;
   // The connection's machine: RAS, routes and DNS, the local time.
   sim::SimRas ras;

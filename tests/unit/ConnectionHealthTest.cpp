@@ -11,6 +11,7 @@
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
 #include "platform/sim/MemoryLog.h"
+#include "platform/sim/PostedHealthProber.h"
 #include "platform/sim/SimPinger.h"
 #include "platform/sim/VirtualEventLoop.h"
 #include "support/UiFakes.h"
@@ -121,33 +122,12 @@ TEST(HealthTextsTest, PanelShowsTheBatchTestsDelayInEachLanguage) {
   EXPECT_EQ(HealthPanelText(localizer, HealthFigures{}), u"Checking connection quality");
 }
 
-// Echoes through the scripted pinger, their results posted to the main
-// thread as the threaded prober posts them; or held back, to come late.
-class PostingProber final : public HealthProber {
- public:
-  PostingProber(PingerPort& pinger, EventLoop& loop) : pinger_(pinger), loop_(loop) {}
-  void Send(Text host, Done done) override {
-    const EchoResult result = pinger_.Echo(host, kHealthEcho);
-    if (holdBack) {
-      held.emplace_back(std::move(done), result);
-      return;
-    }
-    loop_.PostToMainThread([done = std::move(done), result] { done(result); });
-  }
-  bool holdBack = false;
-  std::deque<std::pair<Done, EchoResult>> held;
-
- private:
-  PingerPort& pinger_;
-  EventLoop& loop_;
-};
-
 class ConnectionHealthTest : public ::testing::Test {
  protected:
   static constexpr char16_t kServer[] = u"10.8.0.1";
   sim::VirtualEventLoop loop_;
   sim::SimPinger pinger_;
-  PostingProber prober_{pinger_, loop_};
+  sim::PostedHealthProber prober_{pinger_, loop_};
   test::CallLog calls_;
   test::RecordingTray tray_{calls_};
   sim::MemoryLog log_;

@@ -35,7 +35,7 @@ TEST(ConnectionStateMachineTest, MovesAreLoggedOnceAndARefusedMoveIsAnErrorThatC
   ConnectionLog log(memory);
   ConnectionStateMachine machine(log);
   std::vector<ConnectionPhase> heard;
-  machine.SetPhaseListener([&](ConnectionPhase phase) { heard.push_back(phase); });
+  machine.AddPhaseListener([&](ConnectionPhase phase) { heard.push_back(phase); });
 
   machine.BeginAttempt("btn_connClick");
   EXPECT_TRUE(machine.Transition(Preparing, "btn_connClick"));  // staying: no line

@@ -65,7 +65,8 @@ TEST_F(MainWindowTest, StartsWithTheDesignStateAndEveryTimerDisabled) {
       {"mainshow", 100},       {"Timer1", 2000},          {"Timer2", 1000},
       {"dialupcheck", 17000},  {"dialupstatus", 1000},    {"rast12", 4000},
       {"statuscheck", 218000}, {"autodialstatus", 20000}, {"datecheck", 900000},
-      {"vercheck", 15000},     {"autochangeline", 30000}, {"onechangetime", 15000}};
+      {"vercheck", 15000},     {"autochangeline", 30000}, {"onechangetime", 15000},
+      {"healthcheck", 2000}};
   // The batch test's pool and producer keep their own timers ("tp1", "pingthread"),
   // and so does the simulated RAS ("sim.ras").
   std::vector<sim::TimerSnapshot> timers = b_.loop.Timers();

@@ -35,6 +35,7 @@ class JournaledRas final : public RasPort {
                      RasDialNotifier notify) override;
   RasStatus GetConnectStatus(RasHandle handle) override { return ras_.GetConnectStatus(handle); }
   std::uint32_t GetClientIp(RasHandle handle, Text& clientIp) override { return ras_.GetClientIp(handle, clientIp); }
+  std::uint32_t GetServerIp(RasHandle handle, Text& serverIp) override { return ras_.GetServerIp(handle, serverIp); }
   std::uint32_t HangUp(RasHandle handle) override;
   std::optional<RasActiveConnection> FirstActiveConnection() override { return ras_.FirstActiveConnection(); }
   std::vector<RasActiveConnection> ActiveConnections() override { return ras_.ActiveConnections(); }

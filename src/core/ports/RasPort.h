@@ -126,6 +126,9 @@ class RasPort {
   virtual RasStatus GetConnectStatus(RasHandle handle) = 0;
   // The tunnel's local IPv4 address (the PPP IP projection); 0 when read.
   virtual std::uint32_t GetClientIp(RasHandle handle, Text& clientIp) = 0;
+  // The tunnel's server-side IPv4 address from the same projection; 0 when
+  // read, and then empty where the system reports none.
+  virtual std::uint32_t GetServerIp(RasHandle handle, Text& serverIp) = 0;
   // Asks the system to hang the handle up and returns at once; the connection
   // goes down shortly after (GetConnectStatus then reports no connection).
   virtual std::uint32_t HangUp(RasHandle handle) = 0;

@@ -54,8 +54,10 @@ MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lin
                                timers_["autochangeline"], timers_["onechangetime"],
                                ipChangePorts.browserData, connection_, ipChangeView_}),
       hotKey_(context.session, context.localizer, ipChangePorts.hotKeys, context.log,
-              [this](TextView text) { state_.statuslabel.text = Text(text); }) {
+              [this](TextView text) { state_.statuslabel.text = Text(text); }),
+      health_(context, state_, lineParts.healthProber, connectionPorts.ras) {
   connection_.SetAutoChangeHandler([this] { ipChanger_.autochangelineTimer(); });
+  connection_.AddPhaseListener([this](ConnectionPhase phase) { health_.FollowPhase(phase); });
 }
 
 MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {

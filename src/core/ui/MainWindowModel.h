@@ -26,6 +26,7 @@
 #include "core/ui/MainWindowState.h"
 #include "core/ui/MainWindowTimers.h"
 #include "core/ui/MainWindowConnectionView.h"
+#include "core/ui/MainWindowHealth.h"
 #include "core/ui/MainWindowIpChangeView.h"
 #include "core/vpn/ConnectionEngine.h"
 
@@ -36,6 +37,7 @@ struct MainWindowLineParts {
   ClipboardPort& clipboard;
   ProbePool& probes;     // the batch test's workers
   ProducerPacer& pacer;  // the batch test's producer
+  HealthProber& healthProber;  // the connected line's echoes
 };
 
 class MainWindowModel {
@@ -57,6 +59,8 @@ class MainWindowModel {
   const ConnectionEngine& Connection() const { return connection_; }
   // The IP-change hot key, registered from the settings.
   HotKeyRegistrar& HotKey() { return hotKey_; }
+  // The connected line's health.
+  const ConnectionHealth& Health() const { return health_.Health(); }
 
   // --- Window events ---
   // Shows the login window; without a login the window closes at once.
@@ -173,6 +177,7 @@ class MainWindowModel {
   MainWindowIpChangeView ipChangeView_{context_, state_};
   IpChanger ipChanger_;
   HotKeyRegistrar hotKey_;
+  MainWindowHealth health_;
 };
 
 }  // namespace dezor

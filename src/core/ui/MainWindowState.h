@@ -109,6 +109,8 @@ struct MainWindowState {
   Label statuslabel{u"未连接"};
   Label protocollabel{u"连接方式:自动"};
   Label linelabel;
+  // The line's health while connected (empty otherwise), coloured by verdict.
+  Label healthlabel;
   Label localiplabel;
   Label datalabel;
   Label userlabel;

@@ -17,7 +17,7 @@ ConnectionEngine::ConnectionEngine(ConnectionShared shared, ConnectionWindow& wi
       connect_(scope_, [this] { disconnect_.btn_disconnClick(); }),
       dropWatcher_(scope_, teardown_, [this] { connect_.btn_connClick(); }),
       connectedWatcher_(scope_, [this] { disconnect_.btn_disconnClick(); }) {
-  machine_.SetPhaseListener([this, &session = shared.session](ConnectionPhase phase) {
+  machine_.AddPhaseListener([this, &session = shared.session](ConnectionPhase phase) {
     session.VpnConnected = phase == ConnectionPhase::Connected ? 1 : 0;
     trayPicture_.Follow(phase);
   });

@@ -54,6 +54,10 @@ class ConnectionEngine {
 
   ConnectionPhase Phase() const { return machine_.Phase(); }
   const ConnectionStateMachine& Machine() const { return machine_; }
+  // Told of every change of the phase, after the engine's own followers.
+  void AddPhaseListener(std::function<void(ConnectionPhase)> listener) {
+    machine_.AddPhaseListener(std::move(listener));
+  }
   // The automatic IP change's timer handler, run at once after a failed dial
   // while the change is on.
   void SetAutoChangeHandler(std::function<void()> handler) {

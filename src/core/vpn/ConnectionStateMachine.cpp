@@ -52,7 +52,7 @@ bool ConnectionStateMachine::Transition(ConnectionPhase to, std::string_view cau
   }
   phase_ = to;
   log_.Line(line);
-  if (listener_) listener_(to);
+  for (const auto& listener : listeners_) listener(to);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "core/vpn/ConnectionLog.h"
 #include "core/vpn/ConnectionPhase.h"
@@ -52,9 +53,10 @@ class ConnectionStateMachine {
 
   // Moves the table refused; tests require none.
   int RefusedTransitions() const { return refused_; }
-  // Told of every change of the phase, after it is logged.
-  void SetPhaseListener(std::function<void(ConnectionPhase)> listener) {
-    listener_ = std::move(listener);
+  // Told of every change of the phase, after it is logged, in the order they
+  // were added.
+  void AddPhaseListener(std::function<void(ConnectionPhase)> listener) {
+    listeners_.push_back(std::move(listener));
   }
 
  private:
@@ -64,7 +66,7 @@ class ConnectionStateMachine {
   std::uint64_t generation_ = 0;
   int refused_ = 0;
   bool closed_ = false;
-  std::function<void(ConnectionPhase)> listener_;
+  std::vector<std::function<void(ConnectionPhase)>> listeners_;
 };
 
 }  // namespace dezor

@@ -14,6 +14,7 @@ EchoResult SimPinger::Echo(TextView host, const EchoSettings& settings) {
   Answer answer = host.empty() ? Unresolved() : Loss();
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!host.empty() && unscripted_) answer = *unscripted_;
     calls_.push_back(Call{Text(host), settings});
     if (const auto found = scripts_.find(host);
         found != scripts_.end() && !found->second.answers.empty()) {

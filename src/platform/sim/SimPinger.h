@@ -2,14 +2,15 @@
 // A scripted pinger. Each host answers by its script: a reply after a round-trip
 // time, a loss (no reply; the call is taken to have waited the full time-out), a
 // name that does not resolve, or an error thrown by the call. Scripts are per
-// host name as written; a host without a script loses every request (an empty
-// name does not resolve). A script of
+// host name as written; a host without a script loses every request unless
+// told otherwise (an empty name does not resolve). A script of
 // several answers is played in order and its last answer repeats. Nothing sleeps:
 // the call returns at once and reports in `elapsedMs` how long it would have
 // taken. Safe to call from several threads.
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +44,11 @@ class SimPinger : public PingerPort {
   // Replaces the script of `host`.
   void Script(TextView host, std::vector<Answer> answers);
   void Script(TextView host, Answer answer) { Script(host, std::vector<Answer>{answer}); }
+  // How a host without a script answers (by default it loses every request).
+  void ScriptUnscripted(Answer answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unscripted_ = answer;
+  }
 
   EchoResult Echo(TextView host, const EchoSettings& settings) override;
 
@@ -58,6 +64,7 @@ class SimPinger : public PingerPort {
 
   mutable std::mutex mutex_;
   std::map<Text, HostScript, std::less<>> scripts_;
+  std::optional<Answer> unscripted_;
   std::vector<Call> calls_;
 };
 

@@ -264,6 +264,14 @@ std::uint32_t SimRas::GetClientIp(RasHandle handle, Text& clientIp) {
   return 0;
 }
 
+std::uint32_t SimRas::GetServerIp(RasHandle handle, Text& serverIp) {
+  const RasStatus status = GetConnectStatus(handle);
+  if (status.result != 0) return status.result;
+  if (status.state != kRasStateConnected || status.error != 0) return kProjectionNotDone;
+  serverIp = Find(handle)->script.serverIp;
+  return 0;
+}
+
 std::uint32_t SimRas::HangUp(RasHandle handle) {
   hangUps_.push_back(handle);
   Connection* connection = Find(handle);

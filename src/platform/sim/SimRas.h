@@ -34,6 +34,7 @@ struct SimRasDialScript {
   std::uint32_t bytesSentPerSecond = 0;
   std::uint32_t bytesReceivedPerSecond = 0;
   Text clientIp = u"10.8.0.2";
+  Text serverIp{};  // the tunnel's server side; none reported when empty
   // A hang-up takes this long: the connection keeps its state meanwhile, then
   // the system no longer knows the handle. A drop is immediate.
   std::uint32_t hangUpMs = 100;
@@ -121,6 +122,7 @@ class SimRas final : public RasPort {
                      RasDialNotifier notify) override;
   RasStatus GetConnectStatus(RasHandle handle) override;
   std::uint32_t GetClientIp(RasHandle handle, Text& clientIp) override;
+  std::uint32_t GetServerIp(RasHandle handle, Text& serverIp) override;
   std::uint32_t HangUp(RasHandle handle) override;
   std::optional<RasActiveConnection> FirstActiveConnection() override;
   std::vector<RasActiveConnection> ActiveConnections() override {

@@ -205,15 +205,27 @@ RasStatus Win32Ras::GetConnectStatus(RasHandle handle) {
   return status;
 }
 
-std::uint32_t Win32Ras::GetClientIp(RasHandle handle, Text& clientIp) {
+std::uint32_t Win32Ras::ReadIpProjection(RasHandle handle, RASPPPIPA& projection) {
   if (!api_.getProjectionInfo) return api_.missingError;
-  RASPPPIPA projection{};
+  projection = {};
   projection.dwSize = sizeof(projection);
   DWORD size = sizeof(projection);
   const DWORD result = api_.getProjectionInfo(ToHrasconn(handle), RASP_PppIp, &projection, &size);
   if (result != 0) return result;
-  if (projection.dwError != 0) return projection.dwError;
+  return projection.dwError;
+}
+
+std::uint32_t Win32Ras::GetClientIp(RasHandle handle, Text& clientIp) {
+  RASPPPIPA projection;
+  if (const std::uint32_t result = ReadIpProjection(handle, projection)) return result;
   clientIp = AnsiFieldToText(projection.szIpAddress);
+  return 0;
+}
+
+std::uint32_t Win32Ras::GetServerIp(RasHandle handle, Text& serverIp) {
+  RASPPPIPA projection;
+  if (const std::uint32_t result = ReadIpProjection(handle, projection)) return result;
+  serverIp = AnsiFieldToText(projection.szServerIpAddress);
   return 0;
 }
 

@@ -46,6 +46,7 @@ class Win32Ras final : public RasPort {
                      RasDialNotifier notify) override;
   RasStatus GetConnectStatus(RasHandle handle) override;
   std::uint32_t GetClientIp(RasHandle handle, Text& clientIp) override;
+  std::uint32_t GetServerIp(RasHandle handle, Text& serverIp) override;
   std::uint32_t HangUp(RasHandle handle) override;
   std::optional<RasActiveConnection> FirstActiveConnection() override;
   // RasEnumConnectionsA, asked again with a larger buffer while the list
@@ -57,6 +58,8 @@ class Win32Ras final : public RasPort {
  private:
   Win32Ras(EventLoop& loop, RasApiLibrary api);
   const char* Phonebook() const { return phonebook_.empty() ? nullptr : phonebook_.c_str(); }
+  // The PPP IP projection of the connection; 0 when read.
+  std::uint32_t ReadIpProjection(RasHandle handle, RASPPPIPA& projection);
 
   RasApiLibrary api_;
   std::string phonebook_;

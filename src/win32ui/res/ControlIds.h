@@ -90,6 +90,7 @@
 #define IDC_localiplabel 1154
 #define IDC_datalabel 1155
 #define IDC_userlabel 1156
+#define IDC_healthlabel 1157
 // Hidden holders of state: never shown, read and written by the window class.
 #define IDC_AreaTxt 1160
 #define IDC_com_game 1161

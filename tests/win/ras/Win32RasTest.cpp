@@ -288,6 +288,8 @@ TEST_F(Win32RasTest, DialReportsEachStateOnTheMainThreadInOrderUntilConnected) {
   Text ip;
   EXPECT_EQ(ras_->GetClientIp(handle, ip), 0u);
   EXPECT_EQ(ip, u"10.8.0.23");
+  EXPECT_EQ(ras_->GetServerIp(handle, ip), 0u);
+  EXPECT_EQ(ip, u"10.8.0.1");
 }
 
 TEST_F(Win32RasTest, ConnectionIsListedCountsBytesAndGoesAfterHangUp) {

@@ -255,7 +255,7 @@ DWORD WINAPI RasGetProjectionInfoA(HRASCONN handle, RASPROJECTION projection, LP
   if (ip->dwSize != sizeof(RASPPPIPA)) return ERROR_INVALID_SIZE;
   ip->dwError = 0;
   CopyField(ip->szIpAddress, connection->script.clientIp);
-  ip->szServerIpAddress[0] = '\0';
+  CopyField(ip->szServerIpAddress, connection->script.serverIp);
   return 0;
 }
 

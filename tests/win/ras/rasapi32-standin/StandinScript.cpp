@@ -67,6 +67,8 @@ Script LoadScript() {
       script.bytesPerSecond = Number(value);
     else if (key == "client_ip")
       script.clientIp = value;
+    else if (key == "server_ip")
+      script.serverIp = value;
     else if (key == "notify_after_hangup")
       script.notifyAfterHangup = Number(value) != 0;
     else if (key.rfind("fail.", 0) == 0)

@@ -28,6 +28,7 @@ struct Script {
   DWORD hangupAfterMs = 50;
   DWORD bytesPerSecond = 0;
   std::string clientIp = "10.8.0.2";
+  std::string serverIp = "10.8.0.1";
   bool notifyAfterHangup = false;
   std::vector<std::pair<std::string, DWORD>> failures;  // function name, error
 
