@@ -1,5 +1,6 @@
 #include "app/Win32WindowLauncher.h"
 
+#include "win32ui/GameChooserWindow.h"
 #include "win32ui/LoginWindow.h"
 #include "win32ui/PasswordWindow.h"
 #include "win32ui/RegistrationWindow.h"
@@ -50,6 +51,12 @@ void Win32WindowLauncher::ShowPasswordDialog() {
 // The settings dialog arrives with the settings work; until then the command
 // opens nothing.
 void Win32WindowLauncher::ShowSettingsDialog() {}
+
+void Win32WindowLauncher::ShowGameChooser() {
+  win32ui::GameChooserWindow window(*context_, mainWindow_->MutableState());
+  Guard(window, "game chooser");
+  window.RunModal(module_, ActiveOwner());
+}
 
 SpeedTestOutcome Win32WindowLauncher::ShowSpeedTest(const SpeedTestLine& line) {
   if (!speedTest_) return SpeedTestOutcome::Busy;
