@@ -14,6 +14,7 @@ constexpr int kMargin = 4;
 constexpr int kGap = 4;
 // The share of the width the link list gets beside the text.
 constexpr int kListPercent = 45;
+constexpr COLORREF kLinkColour = RGB(26, 95, 180);
 
 HWND CreateChild(HWND host, const wchar_t* className, DWORD style, DWORD exStyle, int id) {
   return CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, host,
@@ -26,11 +27,13 @@ HFONT FontOf(HWND window) {
   return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-// The font of the window the host sits in, underlined.
-HFONT CreateLinkFont(HFONT font) {
+// The font of the window the host sits in, underlined (the link) or bold
+// (the title).
+HFONT CreateVariantFont(HFONT font, bool underline, bool bold) {
   LOGFONTW description{};
   if (GetObjectW(font, sizeof(description), &description) == 0) return nullptr;
-  description.lfUnderline = TRUE;
+  description.lfUnderline = underline ? TRUE : FALSE;
+  if (bold) description.lfWeight = FW_BOLD;
   return CreateFontIndirectW(&description);
 }
 
@@ -53,6 +56,7 @@ void Place(HWND control, int x, int y, int width, int height) {
 
 PageFallbackView::~PageFallbackView() {
   if (linkFont_ != nullptr) DeleteObject(linkFont_);
+  if (titleFont_ != nullptr) DeleteObject(titleFont_);
 }
 
 bool PageFallbackView::Create(HWND host, NavigatedHandler onNavigated) {
@@ -73,11 +77,13 @@ bool PageFallbackView::Create(HWND host, NavigatedHandler onNavigated) {
   if (!link_ || !title_ || !text_ || !list_ || !status_) return false;
 
   const HFONT font = FontOf(GetParent(host));
-  for (const HWND control : {title_, text_, list_, status_}) {
+  for (const HWND control : {text_, list_, status_}) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  linkFont_ = CreateLinkFont(font);
+  linkFont_ = CreateVariantFont(font, true, false);
   SendMessageW(link_, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_ ? linkFont_ : font), FALSE);
+  titleFont_ = CreateVariantFont(font, false, true);
+  SendMessageW(title_, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_ ? titleFont_ : font), FALSE);
   rendered_ = model_.State().revision - 1;
   Render();
   return true;
@@ -113,7 +119,7 @@ int PageFallbackView::TextWidth(HWND control, const Text& text) const {
   return extent.cx + 1;
 }
 
-// Title on top, the address link and the status at the bottom, the text and
+// Title on top, the status and the address link at the bottom, the text and
 // (when the page has links) the link list side by side between them.
 void PageFallbackView::Layout() {
   if (host_ == nullptr) return;
@@ -128,12 +134,12 @@ void PageFallbackView::Layout() {
   Place(title_, kMargin, top, width, titled ? line : 0);
   if (titled) top += line + kGap;
 
-  const int bottom = area.bottom - kMargin - line;
-  const int statusWidth = std::min(width, TextWidth(status_, state.status));
-  Place(status_, kMargin, bottom, statusWidth, line);
-  const int linkLeft = kMargin + statusWidth + (statusWidth > 0 ? kGap : 0);
-  const int linkWidth = std::clamp(TextWidth(link_, state.address), 0, kMargin + width - linkLeft);
-  Place(link_, linkLeft, bottom, linkWidth, line);
+  // The link on the last line, a status (when there is one) on the line above.
+  const int linkTop = area.bottom - kMargin - line;
+  Place(link_, kMargin, linkTop, std::min(width, TextWidth(link_, state.address)), line);
+  const bool withStatus = !state.status.empty();
+  const int bottom = withStatus ? linkTop - line : linkTop;
+  Place(status_, kMargin, bottom, withStatus ? width : 0, line);
 
   const int middle = bottom - kGap - top;
   const bool withList = !state.linkRows.empty();
@@ -217,7 +223,7 @@ bool PageFallbackView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         return false;
       }
       const auto dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, GetSysColor(control == link_ ? COLOR_HOTLIGHT : COLOR_WINDOWTEXT));
+      SetTextColor(dc, control == link_ ? kLinkColour : GetSysColor(COLOR_WINDOWTEXT));
       SetBkColor(dc, GetSysColor(COLOR_WINDOW));
       result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
       return true;

@@ -68,6 +68,7 @@ class PageFallbackView {
   HWND list_ = nullptr;
   HWND status_ = nullptr;
   HFONT linkFont_ = nullptr;
+  HFONT titleFont_ = nullptr;
   std::uint32_t rendered_ = 0;
   bool keyboardMove_ = false;
 };

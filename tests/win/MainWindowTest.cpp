@@ -3,6 +3,8 @@
 // observed event loop), and its close box, exit command, tray click, Enter key
 // and the user's choices forwarded to the model.
 #include <gtest/gtest.h>
+
+#include "win/WindowPicture.h"
 #include <windows.h>
 
 #include <commctrl.h>
@@ -351,6 +353,7 @@ TEST_P(MainWindowRouteTypeTest, AnEmptyRouteListLeavesTheHiddenBoxWithItsAllGame
   SendMessageW(window_.Handle(), WM_NOTIFY, IDC_sPageControl1, reinterpret_cast<LPARAM>(&change));
   ASSERT_TRUE(Visible(Item(IDC_sPageControl1)));
   EXPECT_TRUE(Visible(Item(IDC_addgame)));
+  dezor::test::SaveWindowPicture(window_.Handle(), "main-window-game-tab");
   const HWND box = Item(IDC_routetype);
   EXPECT_FALSE(Visible(box));
 

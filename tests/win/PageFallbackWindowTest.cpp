@@ -38,7 +38,7 @@ Text ListRow(HWND list, int row) {
 class PageFallbackWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto ports = test::RefServerPorts();
+    const auto ports = dezor::test::RefServerPorts();
     DEZOR_REQUIRE_ENVIRONMENT(ports.has_value(),
                               "DEZOR_REFSERVER_PORTS is not set: run through ./dev test");
     base_ = u"http://127.0.0.1:" + Utf8ToText(std::to_string(ports->primary));
@@ -71,7 +71,7 @@ class PageFallbackWindowTest : public ::testing::Test {
   Text base_;
   HWND window_ = nullptr;
   win32::WinHttpClient http_;
-  test::RecordingShell shell_;
+  dezor::test::RecordingShell shell_;
   Session session_;
   ChineseConverter converter_;
   Localizer localizer_{session_, converter_};
@@ -90,7 +90,7 @@ TEST_F(PageFallbackWindowTest, AChooserPageShowsItsTitleTextAndPicksAndAClickRep
   EXPECT_EQ(ListRow(list, 0), u"魔兽世界 · 电信一区");
   EXPECT_EQ(ListRow(list, 4), u"穿越火线 · 电信一区");
   EXPECT_TRUE(IsWindowVisible(list));
-  test::SaveWindowPicture(window_, "page-view-hot-games");
+  dezor::test::SaveWindowPicture(window_, "page-view-hot-games");
   EXPECT_TRUE(navigated_.empty()) << "showing a page is no navigation of the user's";
 
   ClickRow(2);
@@ -126,7 +126,7 @@ TEST_F(PageFallbackWindowTest, APageThatFailsShowsTheShortTextAndTheLinkToTheBro
   EXPECT_EQ(ListCount(view.ListHandle()), 0);
   EXPECT_EQ(WindowTextOf(view.TitleHandle()), u"");
   EXPECT_EQ(WindowTextOf(view.StatusHandle()), u"页面打不开，可以点击下面的地址在浏览器中打开");
-  test::SaveWindowPicture(window_, "page-view-failed");
+  dezor::test::SaveWindowPicture(window_, "page-view-failed");
   SendMessageW(view.LinkHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
   SendMessageW(view.LinkHandle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   EXPECT_EQ(shell_.opened, std::vector<Text>{address});

@@ -16,6 +16,11 @@ inline void SaveWindowPicture(HWND window, const char* name) {
   const char* folder = std::getenv("DEZOR_TEST_SCREENSHOTS");
   if (folder == nullptr || *folder == '\0' || window == nullptr) return;
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // Let the display catch up with what was drawn before it is read back.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  GdiFlush();
+  Sleep(300);
   RECT rect{};
   GetWindowRect(window, &rect);
   const int width = rect.right - rect.left;
