@@ -146,6 +146,7 @@ void PageFallbackView::Layout() {
   const int listWidth = withList ? width * kListPercent / 100 : 0;
   const int textWidth = width - listWidth - (withList ? kGap : 0);
   Place(text_, kMargin, top, textWidth, middle);
+  ShowWindow(text_, state.text.empty() ? SW_HIDE : SW_SHOWNA);
   Place(list_, kMargin + width - listWidth, top, listWidth, middle);
   ShowWindow(list_, withList ? SW_SHOWNA : SW_HIDE);
 }

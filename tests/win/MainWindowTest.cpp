@@ -3,8 +3,6 @@
 // observed event loop), and its close box, exit command, tray click, Enter key
 // and the user's choices forwarded to the model.
 #include <gtest/gtest.h>
-
-#include "win/WindowPicture.h"
 #include <windows.h>
 
 #include <commctrl.h>
@@ -19,6 +17,7 @@
 #include "core/ui/MainWindowModel.h"
 #include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
+#include "win/WindowPicture.h"
 #include "win32ui/MainWindow.h"
 #include "win32ui/MenuVisibility.h"
 #include "win32ui/ObservedEventLoop.h"
