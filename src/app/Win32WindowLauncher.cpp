@@ -1,5 +1,6 @@
 #include "app/Win32WindowLauncher.h"
 
+#include "win32ui/GameChooserWindow.h"
 #include "win32ui/LoginWindow.h"
 #include "win32ui/PasswordWindow.h"
 #include "win32ui/RegistrationWindow.h"
@@ -51,6 +52,12 @@ void Win32WindowLauncher::ShowPasswordDialog() {
 void Win32WindowLauncher::ShowSettingsDialog() {
   win32ui::SettingsWindow window(*context_, mainWindow_->HotKey(), *network_);
   Guard(window, "settings window");
+  window.RunModal(module_, ActiveOwner());
+}
+
+void Win32WindowLauncher::ShowGameChooser() {
+  win32ui::GameChooserWindow window(*context_, mainWindow_->MutableState());
+  Guard(window, "game chooser");
   window.RunModal(module_, ActiveOwner());
 }
 

@@ -36,6 +36,7 @@ class Win32WindowLauncher final : public WindowLauncher {
   void ShowRegistrationDialog() override;
   void ShowPasswordDialog() override;
   void ShowSettingsDialog() override;
+  void ShowGameChooser() override;
   // Busy (nothing done) until the speed-test window has been attached.
   SpeedTestOutcome ShowSpeedTest(const SpeedTestLine& line) override;
 

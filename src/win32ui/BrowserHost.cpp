@@ -1,7 +1,5 @@
 #include "win32ui/BrowserHost.h"
 
-#include <algorithm>
-
 #include "core/ui/WebAddress.h"
 #include "win32ui/EmbeddedBrowser.h"
 
@@ -9,15 +7,7 @@ namespace dezor::win32ui {
 
 namespace {
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t));
-
 constexpr wchar_t kClassName[] = L"DezorBrowserHost";
-// An id no dialog control has (they are 1..2 for OK/Cancel and 1000 upwards in
-// the templates), so looking a dialog's controls up by id never finds the link.
-constexpr int kLinkId = 0x7F00;
-constexpr int kLinkMargin = 4;
-
-LPCWSTR Wide(const Text& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }
 
 bool RegisterHostClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW wc{};
@@ -30,23 +20,13 @@ bool RegisterHostClass(HINSTANCE instance, WNDPROC procedure) {
   return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-// The parent's font, underlined.
-HFONT CreateLinkFont(HWND parent) {
-  auto font = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0));
-  if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  LOGFONTW description{};
-  if (GetObjectW(font, sizeof(description), &description) == 0) return nullptr;
-  description.lfUnderline = TRUE;
-  return CreateFontIndirectW(&description);
-}
-
 }  // namespace
 
-BrowserHost::BrowserHost(ShellPort& shell) : shell_(shell) {}
+BrowserHost::BrowserHost(HttpPort& http, ShellPort& shell, const Localizer& localizer)
+    : http_(http), shell_(shell), localizer_(localizer) {}
 
 BrowserHost::~BrowserHost() {
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
-  if (linkFont_ != nullptr) DeleteObject(linkFont_);
 }
 
 bool BrowserHost::Create(HWND parent, const RECT& rect, int controlId) {
@@ -62,7 +42,7 @@ bool BrowserHost::Create(HWND parent, const RECT& rect, int controlId) {
     if (IsOpenableWebAddress(address_)) browser_->Navigate(address_);
     return true;
   }
-  if (CreateLink()) return true;
+  if (CreateFallback()) return true;
   DestroyWindow(hwnd_);
   return false;
 }
@@ -71,9 +51,8 @@ void BrowserHost::Navigate(TextView url) {
   address_.assign(url);
   if (browser_) {
     if (IsOpenableWebAddress(address_)) browser_->Navigate(address_);
-  } else if (link_ != nullptr) {
-    SetWindowTextW(link_, Wide(address_));
-    LayoutLink();
+  } else if (fallback_ && hwnd_ != nullptr) {
+    fallback_->Navigate(address_);
   }
 }
 
@@ -82,44 +61,15 @@ void BrowserHost::Resize(const RECT& rect) {
   MoveWindow(hwnd_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
-bool BrowserHost::CreateLink() {
-  link_ = CreateWindowExW(
-      0, L"STATIC", Wide(address_),
-      WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY | SS_ENDELLIPSIS, 0, 0, 0, 0, hwnd_,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLinkId)), GetModuleHandleW(nullptr), nullptr);
-  if (link_ == nullptr) return false;
-  linkFont_ = CreateLinkFont(GetParent(hwnd_));
-  if (linkFont_ != nullptr)
-    SendMessageW(link_, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_), FALSE);
-  LayoutLink();
+bool BrowserHost::CreateFallback() {
+  fallback_ = std::make_unique<PageFallbackView>(http_, shell_, localizer_);
+  if (!fallback_->Create(hwnd_, [this](const Text& url) { ReportNavigated(url); })) {
+    fallback_.reset();
+    return false;
+  }
+  if (!address_.empty()) fallback_->Navigate(address_);
   return true;
 }
-
-// The link covers its text only (up to the control's width), so that a click
-// beside the text opens nothing.
-void BrowserHost::LayoutLink() {
-  if (link_ == nullptr) return;
-  RECT area;
-  GetClientRect(hwnd_, &area);
-  SIZE extent{0, 0};
-  if (const HDC dc = GetDC(link_)) {
-    const HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(link_, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    GetTextExtentPoint32W(dc, Wide(address_), static_cast<int>(address_.size()), &extent);
-    extent.cy = std::max<LONG>(extent.cy, metrics.tmHeight);
-    SelectObject(dc, previous);
-    ReleaseDC(link_, dc);
-  }
-  const int width =
-      std::clamp<int>(extent.cx + 1, 0, std::max<int>(0, area.right - 2 * kLinkMargin));
-  MoveWindow(link_, kLinkMargin, kLinkMargin, width, extent.cy, TRUE);
-}
-
-// Page addresses come from the server: the link opens web pages only, never a
-// program, a file or another kind of handler.
-void BrowserHost::OpenLink() { OpenWebAddress(shell_, address_); }
 
 void BrowserHost::ReportNavigated(const Text& url) {
   if (onNavigated_) onNavigated_(url);
@@ -137,28 +87,17 @@ LRESULT CALLBACK BrowserHost::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
 }
 
 LRESULT BrowserHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (fallback_ && message != WM_NCDESTROY) {
+    LRESULT result = 0;
+    if (fallback_->HandleMessage(message, wParam, lParam, result)) return result;
+  }
   switch (message) {
     case WM_SIZE:
       if (browser_) browser_->FitToContainer();
-      LayoutLink();
+      if (fallback_) fallback_->Layout();
       return 0;
     case WM_COMMAND:
-      if (LOWORD(wParam) == kLinkId && HIWORD(wParam) == STN_CLICKED) OpenLink();
       return 0;
-    case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lParam) == link_) {
-        const auto dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, GetSysColor(COLOR_HOTLIGHT));
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-      }
-      break;
-    case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wParam) == link_ && link_ != nullptr) {
-        SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
-        return TRUE;
-      }
-      break;
     case WM_DESTROY:
       browser_.reset();  // while its window still exists
       return 0;
@@ -166,7 +105,6 @@ LRESULT BrowserHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const HWND hwnd = hwnd_;
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
-      link_ = nullptr;
       return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     default:

@@ -4,7 +4,7 @@
 // navigation request and follows the placeholder's visibility flag.
 #include <windows.h>
 
-#include "core/ports/ShellPort.h"
+#include "core/ui/ClientContext.h"
 #include "core/ui/ControlState.h"
 #include "win32ui/BrowserHost.h"
 #include "win32ui/ControlRender.h"
@@ -13,8 +13,10 @@ namespace dezor::win32ui {
 
 class DialogBrowser {
  public:
-  // `shell` opens the page when the browser falls back to a link.
-  explicit DialogBrowser(ShellPort& shell) : host_(shell) {}
+  // Where no HTML engine exists, the page view reads the pages over the
+  // context's HTTP port and opens them through its shell.
+  explicit DialogBrowser(ClientContext& context)
+      : host_(context.http, context.shell, context.localizer) {}
 
   // Hides the placeholder and creates the browser in its rectangle.
   bool Create(HWND dialog, int placeholderId);

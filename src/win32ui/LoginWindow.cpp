@@ -21,7 +21,7 @@ int ControlIdOf(LoginWindowControl control) {
 }  // namespace
 
 LoginWindow::LoginWindow(ClientContext& context, MainWindowModel& mainWindow)
-    : model_(context, mainWindow), banner_(context.shell) {}
+    : model_(context, mainWindow), banner_(context) {}
 
 void LoginWindow::RunModal(HINSTANCE module, HWND owner) { ShowModal(module, IDD_LOGIN, owner); }
 

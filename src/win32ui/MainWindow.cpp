@@ -78,9 +78,9 @@ MainWindow::MainWindow(ClientContext& context, MainWindowModel& model, DeferredT
     : context_(context),
       model_(model),
       trayPort_(tray),
-      web1_(context.shell),
-      web2_(context.shell),
-      web3_(context.shell) {}
+      web1_(context),
+      web2_(context),
+      web3_(context) {}
 
 MainWindow::~MainWindow() {
   // Closed here, while the window's own parts still exist; the icon goes with
@@ -188,6 +188,9 @@ bool MainWindow::TakeInput(int controlId, int notifyCode) {
       case IDC_btn_disconn:
         model_.btn_disconnClick();
         return true;
+      case IDC_addgame:
+        model_.addgameClick();
+        return true;
 
       default:
         break;
@@ -224,9 +227,7 @@ std::optional<LRESULT> MainWindow::OnNotify(const NMHDR& header) {
     if (const std::optional<LRESULT> handled = OnLineTreeNotify(header)) return handled;
   }
   if (header.idFrom == IDC_sPageControl1 && header.code == TCN_SELCHANGE) {
-    if (const auto page = MainWindowPages::SelectedTab(*this)) {
-      model_.MutableState().sPageControl1.activePage = *page;
-    }
+    if (const auto page = MainWindowPages::SelectedTab(*this)) model_.sPageControl1Change(*page);
     Render();
     return 0;
   }
@@ -285,6 +286,10 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         return 0;
       }
       return std::nullopt;
+    case WM_DRAWITEM:
+      if (wParam != IDC_sPageControl1) return std::nullopt;
+      pages_.DrawTab(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), model_.State());
+      return TRUE;
     case WM_HOTKEY:
       // Whatever the key: the one-key change's menu item, which is never shown.
       model_.HotKeyDown();

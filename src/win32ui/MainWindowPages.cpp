@@ -6,6 +6,7 @@
 
 #include "win32ui/ControlRender.h"
 #include "win32ui/FixedTabs.h"
+#include "win32ui/TabPictures.h"
 #include "win32ui/res/ControlIds.h"
 
 namespace dezor::win32ui {
@@ -104,7 +105,20 @@ void MainWindowPages::RenderTabs(DialogWindow& window, const MainWindowState& st
   }
   const int page = ClampedPage(state.sPageControl1.activePage);
   if (SendMessageW(tabs, TCM_GETCURSEL, 0, 0) != page) SendMessageW(tabs, TCM_SETCURSEL, page, 0);
+  if (pictures_ != state.tabPictures) {
+    pictures_ = state.tabPictures;
+    InvalidateRect(tabs, nullptr, TRUE);
+  }
   SetShown(tabs, state.sPageControl1.visible);
+}
+
+void MainWindowPages::DrawTab(const DRAWITEMSTRUCT& item, const MainWindowState& state) const {
+  const int page = static_cast<int>(item.itemID);
+  if (page < 0 || page >= kPageCount) return;
+  const Text& caption = page == 0 ? state.sTabSheet2.text : state.sTabSheet1.text;
+  const Rgb& colour = state.tabColor;
+  DrawTabPicture(item.hDC, item.rcItem, state.tabPictures[static_cast<std::size_t>(page)],
+                 RGB(colour.red, colour.green, colour.blue), caption);
 }
 
 void MainWindowPages::RenderColour(DialogWindow& window, const Rgb& colour) {

@@ -2,9 +2,11 @@
 // The main window's tab control `sPageControl1`: its two tabs (page 0
 // `sTabSheet2`, page 1 `sTabSheet1`), the coloured panel behind each page,
 // and the controls of the game page, of which only the active page's are
-// shown. The browser on page 0 is rendered by the window with PageShown.
+// shown. The browser on page 0 is rendered by the window with PageShown. The
+// tabs are owner-drawn with the pictures of their strips (TabPictures.h).
 #include <windows.h>
 
+#include <array>
 #include <optional>
 
 #include "core/ui/MainWindowState.h"
@@ -23,12 +25,16 @@ class MainWindowPages {
   static bool PageShown(const MainWindowState& state, int page);
   // The tab the user chose (after TCN_SELCHANGE); nullopt when none is.
   static std::optional<int> SelectedTab(const DialogWindow& window);
+  // Draws tab `item.itemID` (the tabs are owner-drawn): the picture of its
+  // strip the state gives it, and its caption.
+  void DrawTab(const DRAWITEMSTRUCT& item, const MainWindowState& state) const;
 
  private:
   void RenderTabs(DialogWindow& window, const MainWindowState& state);
   void RenderColour(DialogWindow& window, const Rgb& colour);
 
   Text captions_[2];
+  std::array<int, 2> pictures_{-1, -1};
   std::optional<Rgb> colour_;
 };
 

@@ -138,6 +138,47 @@ TYPED_TEST_P(HttpPortContract, BodyOfExactlyTheCapIsAccepted) {
   EXPECT_EQ(response.body.substr(0, 3), u"abc");
 }
 
+TYPED_TEST_P(HttpPortContract, BodyOverTheRequestsOwnCapIsRefusedOrCutAsAsked) {
+  constexpr std::size_t kCap = 100000;  // more than one read of the adapters
+  this->server_.On("/long", Route::Generated(3 * kCap + 7));
+  this->server_.On("/long-unsized", Route::Generated(3 * kCap + 7, true));
+  this->server_.On("/exact", Route::Generated(kCap, true));
+  const auto get = [&](const char* path, bool cut) {
+    HttpRequest request;
+    request.url = this->server_.Url(path);
+    request.userAgent = "contract";
+    request.maxBodyBytes = kCap;
+    request.cutAtMaxBody = cut;
+    return this->http_->Send(request);
+  };
+  struct Case {
+    const char* path;
+    bool cut;
+    HttpOutcome outcome;
+    std::size_t bodySize;
+    bool reportedCut;
+  };
+  const Case cases[] = {
+      {"/long", false, HttpOutcome::TooLarge, 0, false},
+      {"/long-unsized", false, HttpOutcome::TooLarge, 0, false},
+      {"/long", true, HttpOutcome::Ok, kCap, true},
+      {"/long-unsized", true, HttpOutcome::Ok, kCap, true},
+      {"/exact", true, HttpOutcome::Ok, kCap, false},
+      {"/exact", false, HttpOutcome::Ok, kCap, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.cut ? " cut" : " refused"));
+    const HttpResponse response = get(c.path, c.cut);
+    EXPECT_EQ(response.outcome, c.outcome);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.cut, c.reportedCut);
+    EXPECT_EQ(response.body.size(), c.bodySize);
+    if (c.bodySize > 0) {
+      EXPECT_EQ(response.body.substr(0, 5), u"abcde");
+    }
+  }
+}
+
 TYPED_TEST_P(HttpPortContract, RedirectsAreFollowedOnlyWhenAsked) {
   this->server_.On("/new", Route::Bytes("moved here"));
   this->server_.On("/absolute", Route::Redirect(this->server_.Url("/new")));
@@ -218,6 +259,7 @@ REGISTER_TYPED_TEST_SUITE_P(HttpPortContract, TextGetReturnsBodyAndIdentifiesIts
                             FormPostSendsFieldsInOrderWithIndyIdentity, EmptyBodyIsAnAnswer,
                             GbkBodyIsDecodedToChinese, InvalidGbkBytesDoNotBreakDecoding,
                             FailuresAreReportedAndGiveEmptyText, BodyOfExactlyTheCapIsAccepted,
+                            BodyOverTheRequestsOwnCapIsRefusedOrCutAsAsked,
                             RedirectsAreFollowedOnlyWhenAsked, ReadTimeoutEndsAWaitForASlowServer,
                             ControlPostMovesToFallbackWhenTheServerIsTooSlow,
                             ControlPostWithoutAnyServerHasNoAnswer);

@@ -113,13 +113,15 @@ class ScriptedLauncher final : public WindowLauncher {
   void ShowRegistrationDialog() override { Run("registration", onRegistration); }
   void ShowPasswordDialog() override { Run("password", onPassword); }
   void ShowSettingsDialog() override { Run("settings", onSettings); }
+  void ShowGameChooser() override { Run("gamechooser", onGameChooser); }
   SpeedTestOutcome ShowSpeedTest(const SpeedTestLine& line) override {
     shown.push_back("speedtest");
     speedTestLines.push_back(line);
     return speedTestOutcome;
   }
 
-  std::function<void()> onLogin, onUpdatePrompt, onRegistration, onPassword, onSettings;
+  std::function<void()> onLogin, onUpdatePrompt, onRegistration, onPassword, onSettings,
+      onGameChooser;
   std::vector<SpeedTestLine> speedTestLines;
   SpeedTestOutcome speedTestOutcome = SpeedTestOutcome::Ran;
   std::vector<std::string> shown;

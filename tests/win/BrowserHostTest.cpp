@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "core/l10n/ChineseConverter.h"
+#include "core/l10n/Localizer.h"
+#include "core/session/Session.h"
+#include "platform/sim/ScriptedHttp.h"
 #include "win32ui/BrowserHost.h"
 
 namespace dezor::win32ui {
@@ -22,7 +26,9 @@ Text WindowText(HWND window) {
   return Text(reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length));
 }
 
-// Wine here has no HTML engine (no Gecko), so every host falls back to the link.
+// Wine here has no HTML engine (no Gecko), so every host falls back to the
+// page view, whose link these tests click (the page view itself:
+// PageFallbackWindowTest.cpp).
 class BrowserHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,10 +47,14 @@ class BrowserHostTest : public ::testing::Test {
 
   HWND parent_ = nullptr;
   RecordingShell shell_;
+  sim::ScriptedHttp http_;  // answers nothing: every page fails
+  Session session_;
+  ChineseConverter converter_;
+  Localizer localizer_{session_, converter_};
 };
 
 TEST_F(BrowserHostTest, WithoutHtmlEngineShowsTheAddressAsLinkThatNavigateUpdates) {
-  BrowserHost host(shell_);
+  BrowserHost host(http_, shell_, localizer_);
   host.Navigate(u"http://127.0.0.1:8000/zelvoclient21/maintop.htm");  // before the control exists
   ASSERT_TRUE(host.Create(parent_, RECT{3, 0, 793, 75}, 1001));
   ASSERT_TRUE(host.ShowsLink()) << "Wine without Gecko must fall back to the link";
@@ -74,7 +84,7 @@ TEST_F(BrowserHostTest, LinkOpensOnlyWebPages) {
       {u"http://", false},
       {u"", false},
   };
-  BrowserHost host(shell_);
+  BrowserHost host(http_, shell_, localizer_);
   ASSERT_TRUE(host.Create(parent_, RECT{0, 0, 383, 220}));
   ASSERT_TRUE(host.ShowsLink());
   for (const Case& c : cases) {
@@ -86,7 +96,7 @@ TEST_F(BrowserHostTest, LinkOpensOnlyWebPages) {
 }
 
 TEST_F(BrowserHostTest, LinkStaysInsideTheResizedControl) {
-  BrowserHost host(shell_);
+  BrowserHost host(http_, shell_, localizer_);
   ASSERT_TRUE(host.Create(parent_, RECT{0, 0, 790, 75}));
   host.Navigate(u"http://127.0.0.1:8000/" + Text(200, u'x') + u".htm");
   host.Resize(RECT{10, 20, 110, 95});
@@ -105,7 +115,7 @@ TEST_F(BrowserHostTest, LinkStaysInsideTheResizedControl) {
 }
 
 TEST_F(BrowserHostTest, HostOutlivingItsParentWindowIsSafe) {
-  BrowserHost host(shell_);
+  BrowserHost host(http_, shell_, localizer_);
   ASSERT_TRUE(host.Create(parent_, RECT{0, 0, 100, 50}));
   DestroyWindow(parent_);
   parent_ = nullptr;

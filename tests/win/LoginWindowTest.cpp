@@ -124,7 +124,10 @@ TEST_F(LoginWindowTest, EmptyFieldsAreRefusedByClickAndByEnterWithTheFocusOnTheE
     EXPECT_EQ(b_.prompt.Texts(), std::vector<Text>{c.message});
     EXPECT_EQ(GetFocus(), window_.Item(c.focus));
   }
-  EXPECT_TRUE(b_.http.Requests().empty());
+  // Nothing but the banner's page view was asked of the server.
+  for (const std::string& url : b_.http.RequestedUrls()) {
+    EXPECT_EQ(url, "http://banner.test:8000/zelvoclient21/top.htm");
+  }
   EXPECT_NE(window_.Handle(), nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "core/ui/MainWindowModel.h"
 #include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
+#include "win/WindowPicture.h"
 #include "win32ui/MainWindow.h"
 #include "win32ui/MenuVisibility.h"
 #include "win32ui/ObservedEventLoop.h"
@@ -351,6 +352,7 @@ TEST_P(MainWindowRouteTypeTest, AnEmptyRouteListLeavesTheHiddenBoxWithItsAllGame
   SendMessageW(window_.Handle(), WM_NOTIFY, IDC_sPageControl1, reinterpret_cast<LPARAM>(&change));
   ASSERT_TRUE(Visible(Item(IDC_sPageControl1)));
   EXPECT_TRUE(Visible(Item(IDC_addgame)));
+  dezor::test::SaveWindowPicture(window_.Handle(), "main-window-game-tab");
   const HWND box = Item(IDC_routetype);
   EXPECT_FALSE(Visible(box));
 

@@ -23,27 +23,12 @@
 #include "platform/sim/SimRegistry.h"
 #include "platform/win32/WinHttpClient.h"
 #include "support/RequiredEnvironment.h"
+#include "win/RefServerPorts.h"
 
 namespace dezor {
 namespace {
 
-struct DiscoveryPorts {
-  std::uint16_t primary = 0;
-  std::uint16_t fallback = 0;
-};
-
-std::optional<DiscoveryPorts> RefServerPorts() {
-  const char* value = std::getenv("DEZOR_REFSERVER_PORTS");
-  if (value == nullptr) return std::nullopt;
-  const std::string text = value;
-  const auto comma = text.find(',');
-  if (comma == std::string::npos) return std::nullopt;
-  DiscoveryPorts ports;
-  ports.primary = static_cast<std::uint16_t>(std::atoi(text.substr(0, comma).c_str()));
-  ports.fallback = static_cast<std::uint16_t>(std::atoi(text.substr(comma + 1).c_str()));
-  if (ports.primary == 0 || ports.fallback == 0) return std::nullopt;
-  return ports;
-}
+using test::RefServerPorts;
 
 class RefServerExchangesTest : public ::testing::Test {
  protected:

@@ -29,15 +29,16 @@ ALLOWED = {
     "core/netconfig": ["core/base", "core/lines", "core/ports", "core/session"],
     "core/protocol": ["core/base", "core/l10n", "core/lines", "core/ports", "core/session",
                       "core/settings"],
+    "core/pages": ["core/base", "core/ports", "core/protocol"],
     "core/vpn": ["core/base", "core/l10n", "core/lines", "core/netconfig", "core/ports",
                  "core/protocol", "core/session", "core/settings"],
     "core/health": ["core/base", "core/l10n", "core/latency", "core/lines", "core/ports",
                     "core/session"],
     "core/ipchange": ["core/base", "core/l10n", "core/lines", "core/netconfig", "core/ports",
                       "core/protocol", "core/session", "core/settings", "core/vpn"],
-    "core/ui": ["core/base", "core/diagnostics", "core/health", "core/ipchange", "core/l10n", "core/latency",
-                "core/lines", "core/netconfig", "core/ports", "core/protocol", "core/session",
-                "core/settings", "core/vpn"],
+    "core/ui": ["core/base", "core/diagnostics", "core/health", "core/ipchange", "core/l10n",
+                "core/latency", "core/lines", "core/netconfig", "core/pages", "core/ports",
+                "core/protocol", "core/session", "core/settings", "core/vpn"],
 }
 CORE = sorted(ALLOWED)
 ALLOWED.update({

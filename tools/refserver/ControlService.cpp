@@ -161,6 +161,13 @@ ServiceReply ControlService::Handle(const ServiceRequest& request) {
     if (const auto page = PageFileFor(request.path)) {
       return needs(get || post, [&] { return Page(*page); });
     }
+    if (auto page = GeneratedPageFor(request.path)) {
+      return needs(get, [&] {
+        ServiceReply reply = Answer(std::move(*page), "generated page");
+        reply.contentType = "text/html; charset=GBK";
+        return reply;
+      });
+    }
   }
   return Status(404, "not found");
 }

@@ -12,6 +12,10 @@ namespace dezor {
 
 enum class HttpMethod { Get, Post };
 
+// A hostile or broken server must not exhaust memory: the default of every
+// request's maxBodyBytes.
+inline constexpr std::size_t kMaxHttpBodyBytes = 16u * 1024u * 1024u;
+
 struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
   std::string url;          // "http://host:port/path?query", ASCII
@@ -21,6 +25,11 @@ struct HttpRequest {
   std::string body;         // raw bytes of a POST body
   std::uint32_t readTimeoutMs = 30000;
   bool followRedirects = true;
+  // The most body bytes kept. A longer body is refused (TooLarge) unless
+  // `cutAtMaxBody` is set: then its first `maxBodyBytes` are the answer and the
+  // rest is not read.
+  std::size_t maxBodyBytes = kMaxHttpBodyBytes;
+  bool cutAtMaxBody = false;
 };
 
 enum class HttpOutcome {
@@ -29,7 +38,7 @@ enum class HttpOutcome {
   HttpError,     // the server answered with a status of 400 or more; no body kept
   Timeout,       // no (complete) answer within the read time-out
   ConnectFailed, // refused, unreachable, name not resolved
-  TooLarge,      // the body exceeded kMaxHttpBodyBytes
+  TooLarge,      // the body exceeded the request's maxBodyBytes (and was not to be cut)
   Failed,        // any other failure (dropped connection, malformed answer)
 };
 
@@ -37,12 +46,10 @@ struct HttpResponse {
   HttpOutcome outcome = HttpOutcome::Failed;
   int status = 0;
   Text body;  // decoded from the system's ANSI code page; empty unless outcome is Ok
+  bool cut = false;  // the body was cut at the request's maxBodyBytes
 
   bool ok() const { return outcome == HttpOutcome::Ok; }
 };
-
-// A hostile or broken server must not exhaust memory.
-inline constexpr std::size_t kMaxHttpBodyBytes = 16u * 1024u * 1024u;
 
 class HttpPort {
  public:

@@ -171,6 +171,13 @@ void MainWindowModel::sButton3Click() {
 }
 void MainWindowModel::L2TPQ1Click() { RunL2tpForceCommand(context_, network_); }
 void MainWindowModel::N15Click() { context_.launcher.ShowSettingsDialog(); }
+
+void MainWindowModel::addgameClick() { context_.launcher.ShowGameChooser(); }
+
+void MainWindowModel::sPageControl1Change(int page) {
+  state_.sPageControl1.activePage = page;
+  ShowActiveTabPictures(state_);
+}
 void MainWindowModel::viewlogClick() {
   const Text path = context_.log.FilePath();
   if (path.empty()) return;

@@ -84,6 +84,10 @@ class MainWindowModel {
   void btn_disconnClick();
   void rb_pptpClick();
   void rb_lp2pClick();
+  // The choose-game button: the game chooser, modally.
+  void addgameClick();
+  // The user chose page `page` of the tab control.
+  void sPageControl1Change(int page);
 
   // --- Timers ---
   void mainshowTimer();

@@ -3,16 +3,13 @@
 #include <array>
 
 #include "core/protocol/AccountMessages.h"
+#include "core/ui/GameChoiceTexts.h"
 #include "core/ui/LineSelection.h"
 #include "core/ui/WebAddress.h"
 
 namespace dezor {
 
 namespace {
-
-// The route list that sends every game but the listed ones through the tunnel.
-constexpr MessageTexts kAllOtherGames{u"其它所有游戏", u"all other games"};
-constexpr MessageTexts kChangeGame{u"更换游戏", u"ChangeGame"};
 
 void FillAreasAndLines(MainWindowState& state, ClientContext& context) {
   MainWindowServices& services = context.services;
@@ -56,6 +53,7 @@ void RestoreGameSelection(MainWindowState& state, ClientContext& context) {
   if (read.gameNameInfo) state.gamenameinfo.text = *read.gameNameInfo;
   if (read.gameClassInfo) state.gameclassinfo.text = *read.gameClassInfo;
   if (read.activePage) state.sPageControl1.activePage = *read.activePage;
+  ShowActiveTabPictures(state);
 }
 
 bool IsAllOtherGames(TextView gameName, const ClientContext& context) {

@@ -3,6 +3,8 @@
 // visible layout, the main menu `mm1`, the tray menu `taskmenu1` and the line
 // tree's menu `linemenu`. Captions are the Simplified Chinese design texts
 // until a language is applied.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -64,6 +66,9 @@ struct MainWindowState {
   PageControl sPageControl1;
   Label sTabSheet2{u"综合应用"};
   Label sTabSheet1{u"游戏加速"};
+  // The picture each tab shows of its strip of 150 x 26 pictures, in page
+  // order (sTabSheet2, sTabSheet1): ShowActiveTabPictures.
+  std::array<int, 2> tabPictures{1, 0};
   // The route type: a hidden drop-down list. Entry 0 is the all-games entry;
   // until the route lists arrive the list holds only its design item.
   ComboBox routetype{{u"全部游戏"}, std::nullopt, {}, false};
@@ -147,5 +152,13 @@ struct MainWindowState {
   // Set by the close step: the window is gone and the process ends with it.
   std::optional<int> exitCode;
 };
+
+// The tab change rule of `sPageControl1`: the active tab shows picture 1 of
+// its strip, the other tab picture 0.
+inline void ShowActiveTabPictures(MainWindowState& state) {
+  for (std::size_t page = 0; page < state.tabPictures.size(); ++page) {
+    state.tabPictures[page] = static_cast<int>(page) == state.sPageControl1.activePage ? 1 : 0;
+  }
+}
 
 }  // namespace dezor

@@ -19,6 +19,7 @@ class WindowLauncher {
   virtual void ShowRegistrationDialog() = 0;  // TForm2
   virtual void ShowPasswordDialog() = 0;      // TForm4
   virtual void ShowSettingsDialog() = 0;      // the advanced settings
+  virtual void ShowGameChooser() = 0;         // TForm5
   // TForm1: tests `line`; LineBoxFocus asks the caller to focus the line box.
   virtual SpeedTestOutcome ShowSpeedTest(const SpeedTestLine& line) = 0;
 };

@@ -73,6 +73,8 @@ HttpResponse HttplibClient::Send(const HttpRequest& request) {
 
     int status = 0;
     bool tooLarge = false;
+    bool cut = false;
+    const std::size_t cap = std::min(request.maxBodyBytes, kMaxHttpBodyBytes);
     std::string body;
     req.response_handler = [&](const httplib::Response& response) {
       status = response.status;
@@ -82,7 +84,8 @@ HttpResponse HttplibClient::Send(const HttpRequest& request) {
       std::uint64_t declared = 0;
       const auto parsed = std::from_chars(length.data(), length.data() + length.size(), declared);
       if (parsed.ec == std::errc::result_out_of_range ||
-          (parsed.ec == std::errc() && declared > kMaxHttpBodyBytes)) {
+          (parsed.ec == std::errc() && declared > cap)) {
+        if (request.cutAtMaxBody) return true;
         tooLarge = true;
         return false;
       }
@@ -90,8 +93,14 @@ HttpResponse HttplibClient::Send(const HttpRequest& request) {
     };
     req.content_receiver = [&](const char* data, std::size_t size, std::uint64_t,
                                std::uint64_t) {
-      if (size > kMaxHttpBodyBytes - body.size()) {
-        tooLarge = true;
+      if (size > cap - body.size()) {
+        if (request.cutAtMaxBody) {
+          // The first bytes up to the cap are the answer; the rest is not read.
+          body.append(data, cap - body.size());
+          cut = true;
+        } else {
+          tooLarge = true;
+        }
         return false;
       }
       body.append(data, size);
@@ -103,6 +112,12 @@ HttpResponse HttplibClient::Send(const HttpRequest& request) {
     httplib::Error error = httplib::Error::Success;
     const bool sent = client.send(req, res, error);
     if (tooLarge) return Outcome(HttpOutcome::TooLarge, status);
+    if (cut) {
+      HttpResponse response = Outcome(HttpOutcome::Ok, status);
+      response.body = DecodeCodePage(body, codePage_);
+      response.cut = true;
+      return response;
+    }
     if (status >= 400) return Outcome(HttpOutcome::HttpError, status);
     if (!sent) {
       switch (error) {

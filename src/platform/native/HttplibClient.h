@@ -2,8 +2,8 @@
 // The HTTP port on Linux, over cpp-httplib, with the semantics of the Windows
 // adapter: a fresh client per request, the request's user agent and Accept,
 // the read time-out per read, redirects as the request asks, a status of 400
-// or more as HttpError, a body over kMaxHttpBodyBytes refused, and the body
-// decoded from the ANSI code page the server writes in.
+// or more as HttpError, a body over the request's maxBodyBytes refused or cut
+// there as the request asks, and the body decoded from the ANSI code page the server writes in.
 #include <string>
 
 #include "core/ports/HttpPort.h"

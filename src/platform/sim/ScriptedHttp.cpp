@@ -31,16 +31,32 @@ void ScriptedHttp::AnswerUrl(std::string url, HttpResponse response) {
 
 void ScriptedHttp::Enqueue(HttpResponse response) { queue_.push_back(std::move(response)); }
 
+namespace {
+
+HttpResponse WithinBodyLimit(HttpResponse response, const HttpRequest& request) {
+  if (!response.ok() || response.body.size() <= request.maxBodyBytes) return response;
+  if (!request.cutAtMaxBody) {
+    HttpResponse refused = ScriptedHttp::Failure(HttpOutcome::TooLarge);
+    refused.status = response.status;
+    return refused;
+  }
+  response.body.resize(request.maxBodyBytes);
+  response.cut = true;
+  return response;
+}
+
+}  // namespace
+
 HttpResponse ScriptedHttp::Send(const HttpRequest& request) {
   requests_.push_back(request);
   if (onSend) onSend(request);
   if (!queue_.empty()) {
     HttpResponse response = std::move(queue_.front());
     queue_.pop_front();
-    return response;
+    return WithinBodyLimit(std::move(response), request);
   }
   const auto found = byUrl_.find(request.url);
-  if (found != byUrl_.end()) return found->second;
+  if (found != byUrl_.end()) return WithinBodyLimit(found->second, request);
   return Failure(HttpOutcome::ConnectFailed);
 }
 

@@ -2,7 +2,9 @@
 // A scripted HTTP port for model tests. Answers come from a queue (consumed in
 // order, first) or else from a table keyed by the exact request URL; a request
 // that neither covers fails as if the connection were refused. Every request is
-// recorded as it was sent.
+// recorded as it was sent. A scripted body longer than the request's
+// maxBodyBytes (counting one byte per character) is refused or cut as a real
+// adapter does.
 #include <deque>
 #include <functional>
 #include <map>

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -139,29 +140,37 @@ HttpResponse WinHttpClient::Send(const HttpRequest& request) {
   const int status = static_cast<int>(QueryNumber(handle.get(), WINHTTP_QUERY_STATUS_CODE, found));
   if (!found) return Outcome(HttpOutcome::Failed);
   if (status >= 400) return Outcome(HttpOutcome::HttpError, status);
+  const std::size_t cap = std::min(request.maxBodyBytes, kMaxHttpBodyBytes);
   const DWORD declared = QueryNumber(handle.get(), WINHTTP_QUERY_CONTENT_LENGTH, found);
-  if (found && declared > kMaxHttpBodyBytes) return Outcome(HttpOutcome::TooLarge, status);
+  if (found && declared > cap && !request.cutAtMaxBody) {
+    return Outcome(HttpOutcome::TooLarge, status);
+  }
 
   std::string bytes;
+  bool cut = false;
   while (true) {
     DWORD available = 0;
     if (!WinHttpQueryDataAvailable(handle.get(), &available)) return FromLastError();
     if (available == 0) break;
-    if (available > kMaxHttpBodyBytes - bytes.size()) {
-      return Outcome(HttpOutcome::TooLarge, status);
+    if (available > cap - bytes.size()) {
+      if (!request.cutAtMaxBody) return Outcome(HttpOutcome::TooLarge, status);
+      // Read up to the cap; the rest is never read.
+      available = static_cast<DWORD>(cap - bytes.size());
+      cut = true;
     }
     const std::size_t old = bytes.size();
     bytes.resize(old + available);
     DWORD read = 0;
-    if (!WinHttpReadData(handle.get(), bytes.data() + old, available, &read)) {
+    if (available > 0 && !WinHttpReadData(handle.get(), bytes.data() + old, available, &read)) {
       return FromLastError();
     }
     bytes.resize(old + read);
-    if (read == 0) break;
+    if (cut || read == 0) break;
   }
 
   HttpResponse response = Outcome(HttpOutcome::Ok, status);
   response.body = DecodeAnsi(bytes);
+  response.cut = cut;
   return response;
 }
 

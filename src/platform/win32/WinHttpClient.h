@@ -9,8 +9,9 @@ class WinHttpClient : public HttpPort {
  public:
   // The read time-out is WinHTTP's receive time-out; name resolution and
   // connecting keep WinHTTP's defaults. Redirects follow the request's choice.
-  // A status of 400 or more is HttpError; a body over kMaxHttpBodyBytes is
-  // TooLarge; the body is decoded from the ANSI code page (CP_ACP).
+  // A status of 400 or more is HttpError; a body over the request's
+  // maxBodyBytes (at most kMaxHttpBodyBytes) is TooLarge, or cut there when the
+  // request asks for it; the body is decoded from the ANSI code page (CP_ACP).
   HttpResponse Send(const HttpRequest& request) override;
 };
 

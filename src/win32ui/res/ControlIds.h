@@ -144,6 +144,14 @@
 #define IDC_TForm6_sButton1 1402
 #define IDC_TForm6_sButton2 1403
 
+// ---- Game chooser (TForm5) -------------------------------------------------
+#define IDD_GAMECHOOSER 115
+#define IDC_TForm5_sPageControl1 1801
+#define IDC_TForm5_wb1 1802
+#define IDC_TForm5_wb2 1803
+#define IDC_TForm5_sLabel1 1804
+#define IDC_TForm5_sBitBtn1 1805
+
 // ---- Menu commands ----------------------------------------------------------
 // Submenus carry ids too (extended menu resources), so they can be found and
 // removed by id like any item.

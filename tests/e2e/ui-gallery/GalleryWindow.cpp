@@ -4,6 +4,7 @@
 
 #include "win32ui/FixedTabs.h"
 #include "win32ui/MenuVisibility.h"
+#include "win32ui/TabPictures.h"
 #include "win32ui/WideText.h"
 #include "win32ui/res/ControlIds.h"
 
@@ -64,6 +65,18 @@ void GalleryWindow::ShowPage(bool gamePage) {
   SendMessageW(Item(IDC_sPageControl1), TCM_SETCURSEL, gamePage ? 1 : 0, 0);
   for (const int id : kGamePageControls) ShowWindow(Item(id), gamePage ? SW_SHOW : SW_HIDE);
   for (const int id : kAppPageControls) ShowWindow(Item(id), gamePage ? SW_HIDE : SW_SHOW);
+}
+
+// The main window's owner-drawn tabs: the active one with picture 1 of its
+// strip, the other with picture 0.
+std::optional<LRESULT> GalleryWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_DRAWITEM || wParam != IDC_sPageControl1) return std::nullopt;
+  const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  const auto active = static_cast<UINT>(SendMessageW(Item(IDC_sPageControl1), TCM_GETCURSEL, 0, 0));
+  if (item.itemID >= sample_.tabs.size()) return TRUE;
+  win32ui::DrawTabPicture(item.hDC, item.rcItem, item.itemID == active ? 1 : 0, kTabPage,
+                          sample_.tabs[item.itemID]);
+  return TRUE;
 }
 
 std::optional<LRESULT> GalleryWindow::OnNotify(const NMHDR& header) {

@@ -13,6 +13,7 @@ class GalleryWindow : public win32ui::DialogWindow {
  protected:
   void OnInitDialog() override;
   std::optional<LRESULT> OnNotify(const NMHDR& header) override;
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDpiChanged(UINT dpi) override;
   std::vector<int> BoldControls() const override { return sample_.boldControls; }
 
