@@ -28,6 +28,8 @@ constexpr CommandRoute kCommands[] = {
     {IDM_N17, &MainWindowModel::N17Click}, {IDM_N18, &MainWindowModel::N18Click},
     {IDM_N19, &MainWindowModel::N19Click}, {IDM_viewlog, &MainWindowModel::viewlogClick},
     {IDM_onechangeline, &MainWindowModel::onechangelineClick},
+    {IDM_fastestline, &MainWindowModel::fastestlineClick},
+    {IDM_fastestline2, &MainWindowModel::fastestline2Click},
 };
 
 void ApplyEntries(HMENU root, std::span<const MenuEntry> entries) {
@@ -46,12 +48,14 @@ std::vector<MenuEntry> MainMenuEntries(const MainMenuState& m) {
           {IDM_V1, &m.V1},   {IDM_A1, &m.A1},            {IDM_N12, &m.N12},
           {IDM_N13, &m.N13}, {IDM_N1, &m.N1},            {IDM_O1, &m.O1},
           {IDM_N14, &m.N14}, {IDM_L2TPQ1, &m.L2TPQ1},    {IDM_N15, &m.N15},
-          {IDM_onechangeline, &m.onechangeline}, {IDM_viewlog, &m.viewlog}};
+          {IDM_onechangeline, &m.onechangeline}, {IDM_viewlog, &m.viewlog},
+          {IDM_fastestline, &m.fastestline}};
 }
 
 std::vector<MenuEntry> TrayMenuEntries(const TrayMenuState& m) {
   return {{IDM_N9, &m.N9},   {IDM_N5, &m.N5}, {IDM_N6, &m.N6},
-          {IDM_N16, &m.N16}, {IDM_N8, &m.N8}, {IDM_N7, &m.N7}};
+          {IDM_N16, &m.N16}, {IDM_fastestline2, &m.fastestline2}, {IDM_N8, &m.N8},
+          {IDM_N7, &m.N7}};
 }
 
 std::vector<MenuEntry> LineMenuEntries(const LineMenuState& m) {

@@ -62,6 +62,8 @@ constexpr CaptionRow kMainWindowCaptions[] = {
     {u"N14", u"刷新线路", u"Refresh line"},
     {u"N15", u"高级设置", u"Advanced settings"},
     {u"viewlog", u"查看日志", u"View log"},
+    {u"fastestline", u"连接最快线路", u"Connect fastest"},
+    {u"fastestline2", u"连接最快线路", u"Connect fastest"},
     {u"N16", u"高级设置", u"Advanced settings"},
     {u"N17", u"单个测速", u"Speed test"},
     {u"N18", u"启动加速", u"Connect"},

@@ -53,6 +53,8 @@ constexpr CaptionSlot<MainWindowState> kSlots[] = {
     DEZOR_SLOT("N14", mm1.N14.text),
     DEZOR_SLOT("N15", mm1.N15.text),
     DEZOR_SLOT("viewlog", mm1.viewlog.text),
+    DEZOR_SLOT("fastestline", mm1.fastestline.text),
+    DEZOR_SLOT("fastestline2", taskmenu1.fastestline2.text),
     DEZOR_SLOT("N16", taskmenu1.N16.text),
     DEZOR_SLOT("N17", linemenu.N17.text),
     DEZOR_SLOT("N18", linemenu.N18.text),

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/base/TextNumber.h"
+#include "core/lines/FastestLine.h"
 #include "core/netconfig/AdapterReportLines.h"
 #include "core/protocol/AccountCheck.h"
 #include "core/protocol/AccountMessages.h"
@@ -57,7 +58,10 @@ MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lin
               [this](TextView text) { state_.statuslabel.text = Text(text); }),
       health_(context, state_, lineParts.healthProber, connectionPorts.ras) {
   connection_.SetAutoChangeHandler([this] { ipChanger_.autochangelineTimer(); });
-  connection_.AddPhaseListener([this](ConnectionPhase phase) { health_.FollowPhase(phase); });
+  connection_.AddPhaseListener([this](ConnectionPhase phase) {
+    health_.FollowPhase(phase);
+    RefreshFastestLine();
+  });
 }
 
 MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {
@@ -161,7 +165,10 @@ void MainWindowModel::A1Click() { OpenPage(context_.session.FaqUrl); }
 void MainWindowModel::N12Click() { OpenPage(context_.session.UserNoticeUrl); }
 void MainWindowModel::N13Click() { OpenPage(context_.session.NewsUrl); }
 void MainWindowModel::N1Click() { ShowAbout(); }
-void MainWindowModel::N14Click() { context_.services.RefreshLineList(); }
+void MainWindowModel::N14Click() {
+  context_.services.RefreshLineList();
+  RefreshFastestLine();
+}
 void MainWindowModel::sButton1Click() { context_.services.AddGameRoutes(); }
 void MainWindowModel::sButton2Click() { context_.services.DeleteGameRoutes(); }
 void MainWindowModel::sButton3Click() {
@@ -203,9 +210,35 @@ void MainWindowModel::HotKeyDown() { onechangelineClick(); }
 
 void MainWindowModel::onechangelineClick() { ipChanger_.onechangelineClick(); }
 
-void MainWindowModel::AreaTxt2Change() { lines_.AreaChanged(); }
+void MainWindowModel::AreaTxt2Change() {
+  lines_.AreaChanged();
+  RefreshFastestLine();
+}
 
-void MainWindowModel::linenamesearchClick() { lines_.Search(); }
+void MainWindowModel::linenamesearchClick() {
+  lines_.Search();
+  RefreshFastestLine();
+}
+
+void MainWindowModel::fastestlineClick() {
+  RefreshFastestLine();
+  if (!state_.mm1.fastestline.enabled) return;
+  const std::optional<std::size_t> row = FastestRow(state_.vt1);
+  if (!row) return;
+  context_.log.Write(LogLevel::Info, "lines",
+                     u"connect fastest: " + state_.vt1.At(*row).record.name + u" at " +
+                         state_.vt1.At(*row).record.delay + u" ms");
+  vt1Click(row);
+  connection_.btn_connClick();
+}
+
+void MainWindowModel::fastestline2Click() { fastestlineClick(); }
+
+void MainWindowModel::RefreshFastestLine() {
+  const bool usable = connection_.Phase() == ConnectionPhase::Idle && FastestRow(state_.vt1).has_value();
+  state_.mm1.fastestline.enabled = usable;
+  state_.taskmenu1.fastestline2.enabled = usable;
+}
 
 void MainWindowModel::vt1FocusChanged(std::optional<std::size_t> focusedRow) {
   LineTree& tree = state_.vt1;

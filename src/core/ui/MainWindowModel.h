@@ -9,6 +9,7 @@
 // or selected into MutableState() first, and re-renders from State() after
 // every event and timer tick.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -114,11 +115,13 @@ class MainWindowModel {
   void N15Click();  // settings
   void viewlogClick();  // opens the diagnostics log file
   void onechangelineClick();  // hidden: the one-key IP change
+  void fastestlineClick();  // connects the line the batch test found fastest
   // --- Tray menu ---
   void N9Click();   // show the main window
   void N5Click();   // connect
   void N6Click();   // disconnect
   void N16Click();  // settings
+  void fastestline2Click();  // as fastestlineClick
   void N8Click();   // about
   void N7Click();   // exit
 
@@ -151,14 +154,20 @@ class MainWindowModel {
 
  private:
   void ShowAbout();
+  // Whether "connect fastest" can be used now, into both menus.
+  void RefreshFastestLine();
   void OpenPage(TextView address);
   MainWindowTimers::Handlers TimerHandlers();
 
   // What the batch test changes in the window: the rows and the button.
   class BatchView final : public BatchTestView {
    public:
-    explicit BatchView(MainWindowState& state) : state_(state) {}
-    void RowChanged(std::size_t) override { ++state_.vt1Revision; }
+    BatchView(MainWindowState& state, std::function<void()> measured)
+        : state_(state), measured_(std::move(measured)) {}
+    void RowChanged(std::size_t) override {
+      ++state_.vt1Revision;
+      measured_();
+    }
     void TreeResorted() override { ++state_.vt1Revision; }
     void SpeedButtonCaptionChanged(const Text& caption) override {
       state_.btn_speed.text = caption;
@@ -166,6 +175,7 @@ class MainWindowModel {
 
    private:
     MainWindowState& state_;
+    std::function<void()> measured_;
   };
 
   ClientContext& context_;
@@ -174,7 +184,7 @@ class MainWindowModel {
   MainWindowState state_;
   MainWindowTimers timers_;
   LineSelection lines_{state_, context_};
-  BatchView batchView_{state_};
+  BatchView batchView_{state_, [this] { RefreshFastestLine(); }};
   BatchLatencyEngine batchTest_;
   MainWindowConnectionView connectionView_{context_, state_};
   ConnectionEngine connection_;

@@ -33,6 +33,9 @@ struct MainMenuState {
   MenuItem N15{u"高级设置"};
   MenuItem onechangeline{u"一键换IP", false};
   MenuItem viewlog{u"查看日志"};  // opens the diagnostics log file
+  // The line a batch test found fastest, connected; usable once a batch test
+  // measured a line of the tree, and while no connection is being made or up.
+  MenuItem fastestline{u"连接最快线路", true, false};
 };
 
 // Tray menu `taskmenu1`.
@@ -41,6 +44,7 @@ struct TrayMenuState {
   MenuItem N5{u"连接", false};
   MenuItem N6{u"断开", false};
   MenuItem N16{u"高级设置"};
+  MenuItem fastestline2{u"连接最快线路", true, false};  // as `fastestline`
   MenuItem N8{u"关于"};
   MenuItem N7{u"退出"};
 };

@@ -173,6 +173,7 @@
 #define IDM_N15 40023
 #define IDM_onechangeline 40024
 #define IDM_viewlog 40025
+#define IDM_fastestline 40026
 // Tray menu taskmenu1.
 #define IDM_N9 40101
 #define IDM_N5 40102
@@ -180,6 +181,7 @@
 #define IDM_N16 40104
 #define IDM_N8 40105
 #define IDM_N7 40106
+#define IDM_fastestline2 40107
 // Line-tree menu linemenu.
 #define IDM_N17 40201
 #define IDM_N18 40202
