@@ -1,6 +1,7 @@
 #include "app/Win32WindowLauncher.h"
 
 #include "win32ui/GameChooserWindow.h"
+#include "win32ui/HealthWindow.h"
 #include "win32ui/LoginWindow.h"
 #include "win32ui/PasswordWindow.h"
 #include "win32ui/RegistrationWindow.h"
@@ -52,6 +53,12 @@ void Win32WindowLauncher::ShowPasswordDialog() {
 void Win32WindowLauncher::ShowSettingsDialog() {
   win32ui::SettingsWindow window(*context_, mainWindow_->HotKey(), *network_);
   Guard(window, "settings window");
+  window.RunModal(module_, ActiveOwner());
+}
+
+void Win32WindowLauncher::ShowHealthWindow() {
+  win32ui::HealthWindow window(*context_, mainWindow_->Health());
+  Guard(window, "connection quality window");
   window.RunModal(module_, ActiveOwner());
 }
 

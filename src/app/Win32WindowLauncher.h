@@ -37,6 +37,7 @@ class Win32WindowLauncher final : public WindowLauncher {
   void ShowPasswordDialog() override;
   void ShowSettingsDialog() override;
   void ShowGameChooser() override;
+  void ShowHealthWindow() override;
   // Busy (nothing done) until the speed-test window has been attached.
   SpeedTestOutcome ShowSpeedTest(const SpeedTestLine& line) override;
 

@@ -30,6 +30,8 @@ constexpr CommandRoute kCommands[] = {
     {IDM_onechangeline, &MainWindowModel::onechangelineClick},
     {IDM_fastestline, &MainWindowModel::fastestlineClick},
     {IDM_fastestline2, &MainWindowModel::fastestline2Click},
+    {IDM_quality, &MainWindowModel::qualityClick},
+    {IDM_quality2, &MainWindowModel::quality2Click},
 };
 
 void ApplyEntries(HMENU root, std::span<const MenuEntry> entries) {
@@ -49,12 +51,13 @@ std::vector<MenuEntry> MainMenuEntries(const MainMenuState& m) {
           {IDM_N13, &m.N13}, {IDM_N1, &m.N1},            {IDM_O1, &m.O1},
           {IDM_N14, &m.N14}, {IDM_L2TPQ1, &m.L2TPQ1},    {IDM_N15, &m.N15},
           {IDM_onechangeline, &m.onechangeline}, {IDM_viewlog, &m.viewlog},
-          {IDM_fastestline, &m.fastestline}};
+          {IDM_fastestline, &m.fastestline}, {IDM_quality, &m.quality}};
 }
 
 std::vector<MenuEntry> TrayMenuEntries(const TrayMenuState& m) {
   return {{IDM_N9, &m.N9},   {IDM_N5, &m.N5}, {IDM_N6, &m.N6},
-          {IDM_N16, &m.N16}, {IDM_fastestline2, &m.fastestline2}, {IDM_N8, &m.N8},
+          {IDM_N16, &m.N16}, {IDM_fastestline2, &m.fastestline2}, {IDM_quality2, &m.quality2},
+          {IDM_N8, &m.N8},
           {IDM_N7, &m.N7}};
 }
 

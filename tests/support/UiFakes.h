@@ -114,6 +114,7 @@ class ScriptedLauncher final : public WindowLauncher {
   void ShowPasswordDialog() override { Run("password", onPassword); }
   void ShowSettingsDialog() override { Run("settings", onSettings); }
   void ShowGameChooser() override { Run("gamechooser", onGameChooser); }
+  void ShowHealthWindow() override { Run("health", nullptr); }
   SpeedTestOutcome ShowSpeedTest(const SpeedTestLine& line) override {
     shown.push_back("speedtest");
     speedTestLines.push_back(line);

@@ -15,7 +15,8 @@
 namespace dezor::win32ui {
 namespace {
 
-const int kDialogs[] = {IDD_MAIN, IDD_LOGIN, IDD_REGISTER, IDD_PASSWORD, IDD_UPDATE, IDD_SETTINGS};
+const int kDialogs[] = {IDD_MAIN,   IDD_LOGIN,    IDD_REGISTER,    IDD_PASSWORD,
+                        IDD_UPDATE, IDD_SETTINGS, IDD_GAMECHOOSER, IDD_HEALTH};
 
 // Controls of the main window's game-routing page and of its other page;
 // only one page is shown at a time.
@@ -82,7 +83,7 @@ TEST(DialogTemplatesTest, ShownControlsFitTheClientAreaAndDoNotOverlap) {
   };
   const Case cases[] = {{IDD_MAIN, false}, {IDD_MAIN, true}, {IDD_LOGIN, false},
                         {IDD_REGISTER, false}, {IDD_PASSWORD, false}, {IDD_UPDATE, false},
-                        {IDD_SETTINGS, false}};
+                        {IDD_SETTINGS, false}, {IDD_GAMECHOOSER, false}, {IDD_HEALTH, false}};
   for (const auto& [dialog, gamePage] : cases) {
     const DialogTemplate layout = Load(dialog);
     const RECT client{0, 0, layout.size.cx, layout.size.cy};
@@ -118,7 +119,7 @@ TEST(DialogTemplatesTest, WindowsAndFixedControlsHaveTheDesignSizes) {
       {IDD_MAIN, IDC_btn_disconn, 130, 45}, {IDD_MAIN, IDC_vt1, 401, 282},    {IDD_MAIN, IDC_Panel1, 790, 38},
       {IDD_LOGIN, 0, 349, 268},         {IDD_LOGIN, IDC_wb1, 352, 80},        {IDD_REGISTER, 0, 287, 381},
       {IDD_PASSWORD, 0, 290, 181},      {IDD_UPDATE, 0, 379, 94},
-      {IDD_SETTINGS, 0, 644, 413},      {IDD_SETTINGS, IDC_TForm7_sGroupBox2, 310, 69},
+      {IDD_SETTINGS, 0, 644, 413},      {IDD_GAMECHOOSER, 0, 526, 368},       {IDD_HEALTH, 0, 520, 320},      {IDD_SETTINGS, IDC_TForm7_sGroupBox2, 310, 69},
       {IDD_SETTINGS, IDC_TForm7_sGroupBox5, 310, 173}, {IDD_SETTINGS, IDC_TForm7_sButton1, 100, 25},
   };
   for (const auto& [dialog, id, width, height] : cases) {

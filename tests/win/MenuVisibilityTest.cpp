@@ -68,14 +68,14 @@ TEST(MenuVisibilityTest, SeparatorsLeftAtAnEdgeOrDoubledAreRemoved) {
   const std::vector<Case> cases = {
       // The separator before Exit would end the tray menu.
       {IDR_TASKMENU1, IDM_taskmenu1, {{IDM_N5, false}, {IDM_N6, false}, {IDM_N7, false}},
-       {IDM_N9, IDM_N16, IDM_fastestline2, IDM_N8}},
+       {IDM_N9, IDM_N16, IDM_fastestline2, IDM_quality2, IDM_N8}},
       // Everything above the separator of the help menu gone: it would lead.
       {IDR_MM1, IDM_H1, {{IDM_V1, false}, {IDM_A1, false}, {IDM_N12, false}, {IDM_N13, false}}, {IDM_N1}},
       // The refresh menu as shown: the log command after its separator.
       {IDR_MM1, IDM_O1, {{IDM_L2TPQ1, false}, {IDM_onechangeline, false}},
-       {IDM_N14, IDM_fastestline, IDM_N15, 0, IDM_viewlog}},
+       {IDM_N14, IDM_fastestline, IDM_quality, IDM_N15, 0, IDM_viewlog}},
       // Nothing hidden: the separator stays where it is.
-      {IDR_TASKMENU1, IDM_taskmenu1, {}, {IDM_N9, IDM_N5, IDM_N6, IDM_N16, IDM_fastestline2, IDM_N8, 0, IDM_N7}},
+      {IDR_TASKMENU1, IDM_taskmenu1, {}, {IDM_N9, IDM_N5, IDM_N6, IDM_N16, IDM_fastestline2, IDM_quality2, IDM_N8, 0, IDM_N7}},
   };
   for (const auto& [resource, submenu, visibility, expected] : cases) {
     const HMENU menu = LoadMenuWithVisibility(Module(), resource, visibility);

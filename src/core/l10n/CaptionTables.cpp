@@ -64,6 +64,8 @@ constexpr CaptionRow kMainWindowCaptions[] = {
     {u"viewlog", u"查看日志", u"View log"},
     {u"fastestline", u"连接最快线路", u"Connect fastest"},
     {u"fastestline2", u"连接最快线路", u"Connect fastest"},
+    {u"quality", u"连接质量", u"Connection quality"},
+    {u"quality2", u"连接质量", u"Connection quality"},
     {u"N16", u"高级设置", u"Advanced settings"},
     {u"N17", u"单个测速", u"Speed test"},
     {u"N18", u"启动加速", u"Connect"},

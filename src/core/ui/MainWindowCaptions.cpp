@@ -55,6 +55,8 @@ constexpr CaptionSlot<MainWindowState> kSlots[] = {
     DEZOR_SLOT("viewlog", mm1.viewlog.text),
     DEZOR_SLOT("fastestline", mm1.fastestline.text),
     DEZOR_SLOT("fastestline2", taskmenu1.fastestline2.text),
+    DEZOR_SLOT("quality", mm1.quality.text),
+    DEZOR_SLOT("quality2", taskmenu1.quality2.text),
     DEZOR_SLOT("N16", taskmenu1.N16.text),
     DEZOR_SLOT("N17", linemenu.N17.text),
     DEZOR_SLOT("N18", linemenu.N18.text),

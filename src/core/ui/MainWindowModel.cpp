@@ -234,6 +234,10 @@ void MainWindowModel::fastestlineClick() {
 
 void MainWindowModel::fastestline2Click() { fastestlineClick(); }
 
+void MainWindowModel::qualityClick() { context_.launcher.ShowHealthWindow(); }
+
+void MainWindowModel::quality2Click() { qualityClick(); }
+
 void MainWindowModel::RefreshFastestLine() {
   const bool usable = connection_.Phase() == ConnectionPhase::Idle && FastestRow(state_.vt1).has_value();
   state_.mm1.fastestline.enabled = usable;

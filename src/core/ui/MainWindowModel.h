@@ -116,12 +116,14 @@ class MainWindowModel {
   void viewlogClick();  // opens the diagnostics log file
   void onechangelineClick();  // hidden: the one-key IP change
   void fastestlineClick();  // connects the line the batch test found fastest
+  void qualityClick();      // the connection quality window
   // --- Tray menu ---
   void N9Click();   // show the main window
   void N5Click();   // connect
   void N6Click();   // disconnect
   void N16Click();  // settings
   void fastestline2Click();  // as fastestlineClick
+  void quality2Click();      // as qualityClick
   void N8Click();   // about
   void N7Click();   // exit
 

@@ -36,6 +36,7 @@ struct MainMenuState {
   // The line a batch test found fastest, connected; usable once a batch test
   // measured a line of the tree, and while no connection is being made or up.
   MenuItem fastestline{u"连接最快线路", true, false};
+  MenuItem quality{u"连接质量"};  // the connection quality window
 };
 
 // Tray menu `taskmenu1`.
@@ -45,6 +46,7 @@ struct TrayMenuState {
   MenuItem N6{u"断开", false};
   MenuItem N16{u"高级设置"};
   MenuItem fastestline2{u"连接最快线路", true, false};  // as `fastestline`
+  MenuItem quality2{u"连接质量"};                       // as `quality`
   MenuItem N8{u"关于"};
   MenuItem N7{u"退出"};
 };

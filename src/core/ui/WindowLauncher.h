@@ -20,6 +20,7 @@ class WindowLauncher {
   virtual void ShowPasswordDialog() = 0;      // TForm4
   virtual void ShowSettingsDialog() = 0;      // the advanced settings
   virtual void ShowGameChooser() = 0;         // TForm5
+  virtual void ShowHealthWindow() = 0;        // the connection quality window
   // TForm1: tests `line`; LineBoxFocus asks the caller to focus the line box.
   virtual SpeedTestOutcome ShowSpeedTest(const SpeedTestLine& line) = 0;
 };

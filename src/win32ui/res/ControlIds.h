@@ -174,6 +174,7 @@
 #define IDM_onechangeline 40024
 #define IDM_viewlog 40025
 #define IDM_fastestline 40026
+#define IDM_quality 40027
 // Tray menu taskmenu1.
 #define IDM_N9 40101
 #define IDM_N5 40102
@@ -182,6 +183,7 @@
 #define IDM_N8 40105
 #define IDM_N7 40106
 #define IDM_fastestline2 40107
+#define IDM_quality2 40108
 // Line-tree menu linemenu.
 #define IDM_N17 40201
 #define IDM_N18 40202
@@ -225,3 +227,10 @@
 #define IDC_TForm7_dnsiptxt 1726
 #define IDC_TForm7_sButton1 1727
 #define IDC_TForm7_sButton2 1728
+
+// ---- Connection quality window --------------------------------------------
+#define IDD_HEALTH 116
+#define IDC_health_figures 1901
+#define IDC_health_verdict 1902
+#define IDC_health_graph 1903
+#define IDC_health_close 1904
