@@ -16,6 +16,7 @@
 
 #include "core/base/Text.h"
 #include "core/ui/PageFallbackModel.h"
+#include "win32ui/res/ControlIds.h"
 
 namespace dezor::win32ui {
 
@@ -45,13 +46,14 @@ class PageFallbackView {
   HWND ListHandle() const { return list_; }
   HWND StatusHandle() const { return status_; }
 
-  // Control ids inside the host, which no dialog template uses (the
-  // templates' ids are 1..2 and 1000 upwards).
-  static constexpr int kLinkId = 0x7F00;
-  static constexpr int kTitleId = 0x7F01;
-  static constexpr int kTextId = 0x7F02;
-  static constexpr int kListId = 0x7F03;
-  static constexpr int kStatusId = 0x7F04;
+  // Control ids inside the host (named in ControlIds.h for the UI driver's
+  // scripts), which no dialog template uses (the templates' ids are 1..2 and
+  // 1000 upwards).
+  static constexpr int kLinkId = IDC_PageView_link;
+  static constexpr int kTitleId = IDC_PageView_title;
+  static constexpr int kTextId = IDC_PageView_text;
+  static constexpr int kListId = IDC_PageView_list;
+  static constexpr int kStatusId = IDC_PageView_status;
 
  private:
   void Render();

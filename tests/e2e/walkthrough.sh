@@ -2,7 +2,8 @@
 # Drives the real dezor.exe under Wine against a running reference control
 # server: the login window, a refused and an accepted login, the main window,
 # the batch test, the speed-test window, a connection on the simulated network
-# and its disconnect, the about box, the registration dialog's refusals, a
+# and its disconnect, a game picked in the game chooser and a game-only
+# connection with its route list, the about box, the registration dialog's refusals, a
 # clean exit that wrote the machine key; then a connection with issued
 # credentials whose traffic ticks and whose status report reaches the server,
 # and the one-key IP change on its hot key with the refusal of a second press;
@@ -581,15 +582,43 @@ chinese_session() {
   step "disconnected" text_is "$CN_WINDOW" statuslabel "连接已经断开"
   shot 03f-disconnected
 
-  # Game-only: the game page and the "wow" route list; its ranges go through
-  # the tunnel, and the disconnect leaves the simulated table as it was.
+  # The game chooser: opened from the game page, its hot games page is shown
+  # by the page view (Wine has no HTML engine) as a list of links; a click on
+  # the pick "英雄联盟 · 艾欧尼亚" (route list lol) fills the game labels, selects
+  # the route list and closes the chooser after its message.
   act "open the game page" key "$CN_WINDOW" sPageControl1 right
-  step "choose the wow route list" choose_item "$CN_WINDOW" routetype 1 "wow"
+  step "the game button offers a choice" text_is "$CN_WINDOW" addgame "选择游戏"
+  act "open the game chooser" click "$CN_WINDOW" addgame
+  step "the game chooser opens" drive wait "选择游戏" 10000
+  step "the hot games page lists its picks" rows_have "选择游戏" PageView_list "英雄联盟 · 艾欧尼亚"
+  step "the hot games page is the one shown" text_is "选择游戏" PageView_title "热门游戏"
+  sleep 1
+  shot 03g-game-chooser
+  act "pick a game on the hot games page" select "选择游戏" PageView_list 2
+  step "the pick is confirmed with the next steps" box_says "$CN_TITLE" \
+    "请您选择好游戏后，再选择一条合适的线路，最后点击启动加速"
+  shot 03h-game-pick-message
+  act "confirm the pick" answer "$CN_TITLE" ok
+  step "the game chooser closes after the pick" drive gone "选择游戏" 10000
+  step "the game label names the picked game" text_is "$CN_WINDOW" gamenameinfo "英雄联盟"
+  step "the area label names the pick's area" text_is "$CN_WINDOW" gameareainfo "华东电信"
+  step "the server label names the pick's server" text_is "$CN_WINDOW" gameclassinfo "艾欧尼亚"
+  step "the pick selects its route list" text_is "$CN_WINDOW" routetype "lol"
+  step "the game button now offers a change" text_is "$CN_WINDOW" addgame "更换游戏"
+  shot 03i-game-picked
+
+  # Game-only with the picked route list: its range goes through the tunnel
+  # (and those of the other lists do not), and the disconnect leaves the
+  # simulated table as it was. The list's second entry, 198.18.11.0 under a
+  # mask wider than its address, is refused by the table as Windows refuses it.
   act "connect the game only" click "$CN_WINDOW" btn_conn
   step "the game-only line connects" text_is "$CN_WINDOW" statuslabel "连接成功" 15000
-  step "the game's ranges go through the tunnel" log_has \
-    "simnet:   198.18.1.0/255.255.255.0 via 10.8.0.2" "simnet:   198.18.3.128/255.255.255.128 via 10.8.0.2"
-  shot 03g-game-only-connected
+  step "the picked game's range goes through the tunnel" log_has \
+    "simnet:   198.18.10.0/255.255.255.0 via 10.8.0.2"
+  step "no other game's ranges go through the tunnel" log_lacks \
+    "198.18.1.0/255.255.255.0 via 10.8.0.2" "198.18.20.0/255.255.255.0 via 10.8.0.2" \
+    "198.18.30.0/255.255.255.0 via 10.8.0.2"
+  shot 03j-game-only-connected
   act "disconnect the game only" click "$CN_WINDOW" btn_disconn
   step "game only disconnected" text_is "$CN_WINDOW" statuslabel "连接已经断开"
   step "the table after the game-only connection is the table before it" tables_after_last_two_disconnects_match

@@ -180,6 +180,18 @@ TEST_F(UiDriverTest, SelectionCheckMenuAndEnterReachTheProgram) {
   EXPECT_EQ(Drive({L"check", kTitle, L"105", L"0"}), L"");  // already unchecked: nothing to do
 }
 
+// Two list boxes of the window carry id 109; the hidden one comes first.
+TEST_F(UiDriverTest, SelectChoosesARowOfTheShownListBoxAsAClickDoes) {
+  EXPECT_EQ(Drive({L"rows", kTitle, L"109"}),
+            L"魔兽世界 · 电信一区\n英雄联盟 · 艾欧尼亚\n穿越火线 · 电信一区\n");
+  Drive({L"select", kTitle, L"109", L"1"});
+  ExpectResult(L"list 1 英雄联盟 · 艾欧尼亚");
+  Drive({L"select", kTitle, L"109", L"0"});
+  ExpectResult(L"list 0 魔兽世界 · 电信一区");
+  Drive({L"key", kTitle, L"109", L"down"});  // the keyboard reaches the same list
+  ExpectResult(L"list 1 英雄联盟 · 艾欧尼亚");
+}
+
 TEST_F(UiDriverTest, AHotKeyPressReachesTheWindowUnderItsAtomsIdentifier) {
   // F9 is 0x78, END 0x23.
   Drive({L"hotkey", kTitle, L"DezorUiDriverTestHotKey", L"F9"});
@@ -224,7 +236,10 @@ TEST_F(UiDriverTest, FailuresSayWhatIsMissing) {
       {{L"check", kTitle, L"101", L"1"}, kCommandFailed, L"not a button"},
       {{L"select", kTitle, L"105", L"0"}, kCommandFailed, L"105 is a Button, not a combo box"},
       {{L"settext", kTitle, L"102", L"x"}, kCommandFailed, L"not an edit box"},
-      {{L"select", kTitle, L"104", L"5"}, kCommandFailed, L"no item 5"},
+      {{L"select", kTitle, L"104", L"5"}, kCommandFailed, L"the combo box has no item 5"},
+      {{L"select", kTitle, L"109", L"3"}, kCommandFailed, L"the list box has no item 3"},
+      {{L"select", kTitle, L"103", L"0"}, kCommandFailed,
+       L"103 is a Static, not a combo box or a list box"},
       {{L"wait", L"No such window", L"100"}, kCommandFailed, L"after 100 ms"},
       {{L"waittext", kTitle, L"999", L"x", L"300"}, kCommandFailed,
        L"no control 999 in window \"" + kTitle + L"\" after 300 ms"},

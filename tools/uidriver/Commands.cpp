@@ -99,15 +99,13 @@ Target FindTarget(const std::wstring& title, const std::wstring& controlArgument
 
 // What a command may act on, so that a wrong control id fails where it is used
 // instead of sending a message the control ignores.
-enum class ControlKind { Button, ComboBox, TextInput };
+enum class ControlKind { Button, TextInput };
 
 bool IsKind(HWND control, ControlKind kind) {
   const std::wstring name = ClassNameOf(control);
   switch (kind) {
     case ControlKind::Button:
       return _wcsicmp(name.c_str(), L"Button") == 0;
-    case ControlKind::ComboBox:
-      return _wcsicmp(name.c_str(), L"ComboBox") == 0;
     case ControlKind::TextInput: {
       std::wstring lower = name;
       for (wchar_t& c : lower) c = static_cast<wchar_t>(towlower(c));
@@ -121,8 +119,6 @@ const wchar_t* KindName(ControlKind kind) {
   switch (kind) {
     case ControlKind::Button:
       return L"a button";
-    case ControlKind::ComboBox:
-      return L"a combo box";
     case ControlKind::TextInput:
       return L"an edit box";
   }
@@ -260,21 +256,43 @@ CommandResult Click(Arguments arguments) {
   return Success();
 }
 
+// The messages that choose an item of a combo box or of a list box.
+struct ChoiceMessages {
+  const wchar_t* kind;
+  UINT getCount;
+  UINT setSelection;
+  WORD selectionChanged;
+};
+constexpr ChoiceMessages kComboBoxChoice{L"combo box", CB_GETCOUNT, CB_SETCURSEL, CBN_SELCHANGE};
+constexpr ChoiceMessages kListBoxChoice{L"list box", LB_GETCOUNT, LB_SETCURSEL, LBN_SELCHANGE};
+
+// An item of a combo box, or a row of a list box as a click on it chooses it.
 CommandResult Select(Arguments arguments) {
-  const Target target = FindTargetOfKind(arguments[0], arguments[1], ControlKind::ComboBox);
+  const Target target = FindTarget(arguments[0], arguments[1]);
   if (target.control == nullptr) return target.failure;
+  const std::wstring className = ClassNameOf(target.control);
+  const ChoiceMessages* choice = nullptr;
+  if (_wcsicmp(className.c_str(), L"ComboBox") == 0) choice = &kComboBoxChoice;
+  if (_wcsicmp(className.c_str(), L"ListBox") == 0) choice = &kListBoxChoice;
+  if (choice == nullptr) {
+    return Failure(L"control " + arguments[1] + L" is a " + className +
+                   L", not a combo box or a list box");
+  }
   const std::optional<DWORD> index = ParseNumber(arguments[2]);
   if (!index) return UsageFailure(L"not an item index: " + arguments[2]);
   DWORD_PTR count = 0;
-  if (!Send(target.control, CB_GETCOUNT, 0, 0, &count)) return Failure(L"the control does not answer");
+  if (!Send(target.control, choice->getCount, 0, 0, &count)) {
+    return Failure(L"the control does not answer");
+  }
+  // CB_ERR and LB_ERR are both -1.
   if (static_cast<LRESULT>(count) == CB_ERR || *index >= count) {
-    return Failure(L"the combo box has no item " + arguments[2]);
+    return Failure(L"the " + std::wstring(choice->kind) + L" has no item " + arguments[2]);
   }
   // Both posted, so that the program takes them one right after the other, as
   // it takes a user's choice: a selection sent at once could be put back by
   // the program's own rendering before the notification reads it.
-  PostMessageW(target.control, CB_SETCURSEL, *index, 0);
-  NotifyParent(target.control, CBN_SELCHANGE);
+  PostMessageW(target.control, choice->setSelection, *index, 0);
+  NotifyParent(target.control, choice->selectionChanged);
   return Success();
 }
 
@@ -516,7 +534,7 @@ constexpr Command kCommands[] = {
     {L"waittext", L"<title> <id|=caption> <text> [timeoutMs]", 3, 1, &WaitText},
     {L"settext", L"<title> <id|=caption> <text>", 3, 0, &SetText},
     {L"click", L"<title> <id|=caption>", 2, 0, &Click},
-    {L"select", L"<title> <id|=caption> <index>", 3, 0, &Select},
+    {L"select", L"<title> <id|=caption> <index>", 3, 0, &Select},  // combo or list box
     {L"check", L"<title> <id|=caption> 0|1", 3, 0, &Check},
     {L"menu", L"<title> <commandId>", 2, 0, &Menu},
     {L"key", L"<title> <id|=caption> enter|right|left|down|up", 3, 0, &Key},

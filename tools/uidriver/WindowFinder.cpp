@@ -112,15 +112,20 @@ std::optional<ControlReference> ParseControlReference(std::wstring_view argument
 }
 
 HWND FindControl(HWND top, const ControlReference& reference) {
+  HWND firstHidden = nullptr;
   for (const HWND control : DescendantControls(top)) {
     if (reference.id) {
-      if (GetDlgCtrlID(control) == *reference.id) return control;
-      continue;
+      if (GetDlgCtrlID(control) != *reference.id) continue;
+    } else {
+      const std::optional<std::wstring> text = ReadWindowText(control);
+      if (!text || (*text != reference.caption && WithoutMnemonics(*text) != reference.caption)) {
+        continue;
+      }
     }
-    const std::optional<std::wstring> text = ReadWindowText(control);
-    if (text && (*text == reference.caption || WithoutMnemonics(*text) == reference.caption)) return control;
+    if (IsWindowVisible(control)) return control;
+    if (firstHidden == nullptr) firstHidden = control;
   }
-  return nullptr;
+  return firstHidden;
 }
 
 std::optional<std::wstring> ReadWindowText(HWND window) {

@@ -45,6 +45,9 @@ struct ControlReference {
   std::wstring caption;
 };
 std::optional<ControlReference> ParseControlReference(std::wstring_view argument);
+// The first visible control below `top` that matches, else the first hidden
+// one: controls in different pages of a window may share an id (each page
+// view of a window creates the same ids), and the shown page's is meant.
 HWND FindControl(HWND top, const ControlReference& reference);
 
 // The window's text; nullopt when the window does not answer within a second.

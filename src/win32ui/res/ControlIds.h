@@ -152,6 +152,16 @@
 #define IDC_TForm5_sLabel1 1804
 #define IDC_TForm5_sBitBtn1 1805
 
+// ---- Page view (inside a page placeholder) ---------------------------------
+// The controls a page view creates in its host where no HTML engine exists.
+// Every page placeholder holds its own set, so a window with two pages has
+// each id twice: only the shown page's controls are visible.
+#define IDC_PageView_link 32512
+#define IDC_PageView_title 32513
+#define IDC_PageView_text 32514
+#define IDC_PageView_list 32515
+#define IDC_PageView_status 32516
+
 // ---- Menu commands ----------------------------------------------------------
 // Submenus carry ids too (extended menu resources), so they can be found and
 // removed by id like any item.

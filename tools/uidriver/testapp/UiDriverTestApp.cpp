@@ -18,6 +18,9 @@ constexpr int kCheckId = 105;
 constexpr int kAskId = 106;
 constexpr int kHiddenId = 107;
 constexpr int kHiddenEnabledId = 108;
+// Two list boxes share this id, as the page views of one window do; only the
+// second is shown.
+constexpr int kListId = 109;
 constexpr int kMenuCommand = 200;
 constexpr UINT_PTR kLifetimeTimer = 1;
 constexpr UINT kLifetimeMs = 60000;
@@ -69,9 +72,32 @@ void CreateControls(HWND window) {
       AddControl(window, L"BUTTON", L"Hidden enabled", BS_PUSHBUTTON, kHiddenEnabledId, 190, 100,
                  100, 24);
   ShowWindow(hiddenEnabled, SW_HIDE);
+  const HWND hiddenList = AddControl(window, L"LISTBOX", L"", LBS_NOTIFY | WS_BORDER, kListId, 10,
+                                     130, 140, 60);
+  SendMessageW(hiddenList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"hidden row"));
+  ShowWindow(hiddenList, SW_HIDE);
+  const HWND list = AddControl(window, L"LISTBOX", L"", LBS_NOTIFY | WS_BORDER | WS_TABSTOP,
+                               kListId, 10, 130, 140, 60);
+  for (const wchar_t* row : {L"魔兽世界 · 电信一区", L"英雄联盟 · 艾欧尼亚", L"穿越火线 · 电信一区"}) {
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+  }
 }
 
-void OnCommand(HWND window, int id, int notification) {
+// The chosen row of the list box that sent the notification, and whether
+// that list is the shown one.
+void ShowListChoice(HWND window, HWND list) {
+  const auto row = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  std::wstring text;
+  if (row >= 0) {
+    text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1);
+    SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(text.size() - 1);
+  }
+  ShowResult(window, std::wstring(IsWindowVisible(list) ? L"list " : L"hidden list ") +
+                         std::to_wstring(row) + L" " + text);
+}
+
+void OnCommand(HWND window, int id, int notification, HWND control) {
   switch (id) {
     case kCopyId:
       if (notification == BN_CLICKED) ShowResult(window, ControlText(window, kEditId));
@@ -97,6 +123,9 @@ void OnCommand(HWND window, int id, int notification) {
     case IDOK:  // Enter, through the dialog manager of the message loop
       ShowResult(window, L"enter " + ControlText(window, kEditId));
       break;
+    case kListId:
+      if (notification == LBN_SELCHANGE) ShowListChoice(window, control);
+      break;
     case kMenuCommand:
       ShowResult(window, L"menu " + std::to_wstring(kMenuCommand));
       break;
@@ -112,7 +141,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       SetTimer(window, kLifetimeTimer, kLifetimeMs, nullptr);
       return 0;
     case WM_COMMAND:
-      OnCommand(window, LOWORD(wParam), HIWORD(wParam));
+      OnCommand(window, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_HOTKEY:
       ShowResult(window, (static_cast<int>(wParam) == hotKeyId ? L"hot key " : L"another hot key ") +
@@ -149,7 +178,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), L"Test");
 
   const HWND window = CreateWindowExW(0, wc.lpszClassName, kTitle, WS_OVERLAPPEDWINDOW, 100, 100,
-                                      340, 200, nullptr, menu, instance, nullptr);
+                                      340, 260, nullptr, menu, instance, nullptr);
   if (window == nullptr) return 1;
   hotKeyId = static_cast<int>(GlobalAddAtomW(kHotKeyAtom)) - kStringAtomBase;
   ShowWindow(window, SW_SHOWNORMAL);
