@@ -1,5 +1,7 @@
 #include "win32ui/PageFallbackView.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "win32ui/WideText.h"
@@ -35,6 +37,22 @@ HFONT CreateVariantFont(HFONT font, bool underline, bool bold) {
   description.lfUnderline = underline ? TRUE : FALSE;
   if (bold) description.lfWeight = FW_BOLD;
   return CreateFontIndirectW(&description);
+}
+
+// In a dialog, the dialog manager turns Enter into the dialog's default
+// command unless the focused control asks for the key: the link list asks,
+// so Enter on a link follows it there too.
+LRESULT CALLBACK ListWantsEnter(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+  if (message == WM_GETDLGCODE) {
+    LRESULT code = DefSubclassProc(list, message, wParam, lParam);
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
+      code |= DLGC_WANTMESSAGE;
+    }
+    return code;
+  }
+  return DefSubclassProc(list, message, wParam, lParam);
 }
 
 // The edit box wants "\r\n" between lines.
@@ -75,6 +93,7 @@ bool PageFallbackView::Create(HWND host, NavigatedHandler onNavigated) {
                       WS_EX_CLIENTEDGE, kListId);
   status_ = CreateChild(host, L"STATIC", SS_LEFT | SS_NOPREFIX, 0, kStatusId);
   if (!link_ || !title_ || !text_ || !list_ || !status_) return false;
+  SetWindowSubclass(list_, &ListWantsEnter, 0, 0);
 
   const HFONT font = FontOf(GetParent(host));
   for (const HWND control : {text_, list_, status_}) {

@@ -114,7 +114,10 @@ TEST_F(PageFallbackWindowTest, TheKeyboardMovesThroughTheLinksAndEnterFollowsOne
   EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
   EXPECT_TRUE(navigated_.empty());
 
-  SendMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+  // Enter as a dialog's message loop passes it on: the dialog manager would
+  // make it the dialog's default command unless the list asks for it.
+  MSG enter{list, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  EXPECT_TRUE(IsDialogMessageW(window_, &enter));
   EXPECT_EQ(navigated_, std::vector<Text>{base_ + u"/rtclient/qa.htm"});
   EXPECT_EQ(WindowTextOf(view.TitleHandle()), u"常见问题");
 }
