@@ -14,11 +14,6 @@ namespace {
 constexpr UINT kForwardNavigations = WM_APP + 0x31;
 constexpr SIZE kTabSize{100, 26};
 constexpr int kPageCount = 3;
-constexpr int kHotGamesPage = 0;
-constexpr int kGameListPage = 1;
-constexpr int kOtherGamesPage = 2;
-
-int ClampedPage(int page) { return page >= 0 && page < kPageCount ? page : 0; }
 
 }  // namespace
 
@@ -89,9 +84,7 @@ std::optional<LRESULT> GameChooserWindow::OnNotify(const NMHDR& header) {
     return std::nullopt;
   }
   const LRESULT selected = SendMessageW(header.hwndFrom, TCM_GETCURSEL, 0, 0);
-  if (selected >= 0 && selected < kPageCount) {
-    Forward([this, selected] { model_.MutableState().sPageControl1.activePage = static_cast<int>(selected); });
-  }
+  Forward([this, selected] { model_.sPageControl1Change(static_cast<int>(selected)); });
   return 0;
 }
 
@@ -132,21 +125,12 @@ void GameChooserWindow::Render(bool withRequests) {
     tabCaptions_[page] = *captions[page];
     SetTabCaption(tabs, page, tabCaptions_[page]);
   }
-  const int page = ClampedPage(state.sPageControl1.activePage);
+  const int page = state.sPageControl1.activePage;
   if (SendMessageW(tabs, TCM_GETCURSEL, 0, 0) != page) SendMessageW(tabs, TCM_SETCURSEL, page, 0);
-
-  Browser wb1 = state.wb1;
-  wb1.visible = wb1.visible && page == kHotGamesPage;
-  wb1_.Render(wb1);
-  Browser wb2 = state.wb2;
-  wb2.visible = wb2.visible && page == kGameListPage;
-  wb2_.Render(wb2);
-  Label hint = state.sLabel1;
-  hint.visible = hint.visible && page == kOtherGamesPage;
-  RenderLabel(*this, IDC_TForm5_sLabel1, hint);
-  Button other = state.sBitBtn1;
-  other.visible = other.visible && page == kOtherGamesPage;
-  RenderButton(*this, IDC_TForm5_sBitBtn1, other);
+  wb1_.Render(state.wb1);
+  wb2_.Render(state.wb2);
+  RenderLabel(*this, IDC_TForm5_sLabel1, state.sLabel1);
+  RenderButton(*this, IDC_TForm5_sBitBtn1, state.sBitBtn1);
 
   if (!withRequests) return;
   if (focusWb1_.Take(state.focusWb1) && wb1_.Host().Handle()) {

@@ -11,8 +11,6 @@ namespace {
 constexpr std::string_view kLogArea = "health";
 constexpr std::size_t kSummarySamples = 30;  // a minute
 
-Text Ascii(std::string_view text) { return Text(text.begin(), text.end()); }
-
 }  // namespace
 
 ConnectionHealth::ConnectionHealth(HealthParts parts)
@@ -86,7 +84,7 @@ bool ConnectionHealth::Judge() {
                        ? LogLevel::Info
                        : LogLevel::Warning,
                    kLogArea,
-                   u"verdict " + Ascii(VerdictName(verdict_)) + u" -> " + Ascii(VerdictName(verdict)) +
+                   u"verdict " + Text(VerdictName(verdict_)) + u" -> " + Text(VerdictName(verdict)) +
                        u": " + HealthLogFigures(figures));
   verdict_ = verdict;
   if (verdict == HealthVerdict::NoSignal) {

@@ -17,18 +17,18 @@ HealthVerdict JudgeHealth(const HealthFigures& figures, std::optional<std::uint3
   return HealthVerdict::Stable;
 }
 
-std::string_view VerdictName(HealthVerdict verdict) {
+TextView VerdictName(HealthVerdict verdict) {
   switch (verdict) {
     case HealthVerdict::Measuring:
-      return "measuring";
+      return u"measuring";
     case HealthVerdict::Stable:
-      return "stable";
+      return u"stable";
     case HealthVerdict::Unstable:
-      return "unstable";
+      return u"unstable";
     case HealthVerdict::NoSignal:
-      return "no signal";
+      return u"no signal";
   }
-  return "?";
+  return u"?";
 }
 
 }  // namespace dezor

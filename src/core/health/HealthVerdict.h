@@ -3,8 +3,7 @@
 // what ends a connection is the drop watcher.
 #include <cstdint>
 #include <optional>
-#include <string_view>
-
+#include "core/base/Text.h"
 #include "core/health/HealthSamples.h"
 
 namespace dezor {
@@ -33,6 +32,6 @@ HealthVerdict JudgeHealth(const HealthFigures& figures, std::optional<std::uint3
                           std::uint32_t silentMs);
 
 // "measuring", "stable", "unstable", "no signal": for the log.
-std::string_view VerdictName(HealthVerdict verdict);
+TextView VerdictName(HealthVerdict verdict);
 
 }  // namespace dezor

@@ -78,6 +78,13 @@ struct ComboBox {
 
   // The selected index, or -1 when none is selected, as the registry keeps it.
   int SelectedIndex() const { return selected.value_or(-1); }
+  // The index of the first item equal to `item`; none when no item is.
+  std::optional<int> IndexOf(TextView item) const {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i] == item) return static_cast<int>(i);
+    }
+    return std::nullopt;
+  }
   // The text of the selected item, or `text` when none is selected.
   Text SelectedText() const {
     if (selected && *selected >= 0 && *selected < static_cast<int>(items.size()))

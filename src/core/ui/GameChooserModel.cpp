@@ -1,7 +1,7 @@
 #include "core/ui/GameChooserModel.h"
 
-#include "core/lines/CaseFold.h"
 #include "core/lines/GameChooserLink.h"
+#include "core/lines/GameRoutes.h"
 #include "core/ui/GameChoiceTexts.h"
 #include "core/ui/MessageBoxes.h"
 #include "core/ui/WebAddress.h"
@@ -46,14 +46,8 @@ void GameChooserModel::PagePicked(TextView url) {
     mainWindow_.gamenameinfo.text = session.ChosenGameName;
     mainWindow_.gameareainfo.text = session.ChosenGameArea;
     mainWindow_.gameclassinfo.text = session.ChosenGameServer;
-    ComboBox& routetype = mainWindow_.routetype;
-    routetype.selected.reset();
-    for (std::size_t i = 0; i < routetype.items.size(); ++i) {
-      if (EqualsIgnoringCase(routetype.items[i], session.ChosenRouteName)) {
-        routetype.selected = static_cast<int>(i);
-        break;
-      }
-    }
+    const int routeType = FindRouteType(mainWindow_.routetype.items, session.ChosenRouteName);
+    mainWindow_.routetype.selected = routeType >= 0 ? std::optional<int>(routeType) : std::nullopt;
     mainWindow_.addgame.text = kChangeGame.In(context_.localizer);
   }
   FinishChoice();
@@ -67,6 +61,15 @@ void GameChooserModel::sBitBtn1Click() {
   mainWindow_.gamenameinfo.text = kAllOtherGames.In(context_.localizer);
   mainWindow_.addgame.text = kChangeGame.In(context_.localizer);
   FinishChoice();
+}
+
+void GameChooserModel::sPageControl1Change(int page) {
+  if (page < 0 || page > 2) return;
+  state_.sPageControl1.activePage = page;
+  state_.wb1.visible = page == 0;
+  state_.wb2.visible = page == 1;
+  state_.sLabel1.visible = page == 2;
+  state_.sBitBtn1.visible = page == 2;
 }
 
 void GameChooserModel::sTabSheet1MouseEnter() { state_.focusWb1.Raise(); }

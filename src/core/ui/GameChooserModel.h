@@ -21,11 +21,13 @@ struct GameChooserState {
   Label sTabSheet1{u"热门游戏"};
   Label sTabSheet2{u"游戏大全"};
   Label sTabSheet3{u"其它游戏"};
-  Browser wb1;  // hot games
-  Browser wb2;  // the game list
-  // Two ASCII quotation marks of its own, with two blanks outside each.
-  Label sLabel1{u"如果游戏大全中没有包含您所玩的游戏，请选择点击  \"其他所有游戏\"  即可;也可以联系客服手动添加"};
-  Button sBitBtn1{u"其它所有游戏"};
+  // Each page's controls are shown only while their page is active.
+  Browser wb1;                   // hot games, page 0
+  Browser wb2{{}, {}, false};    // the game list, page 1
+  // Page 2. Two ASCII quotation marks of its own, with two blanks outside each.
+  Label sLabel1{u"如果游戏大全中没有包含您所玩的游戏，请选择点击  \"其他所有游戏\"  即可;也可以联系客服手动添加",
+                false};
+  Button sBitBtn1{u"其它所有游戏", false};
 
   Request focusWb1;  // give the hot-games page the keyboard focus (wheel scrolling)
   bool closeRequested = false;
@@ -39,7 +41,6 @@ class GameChooserModel {
       : context_(context), mainWindow_(mainWindow) {}
 
   const GameChooserState& State() const { return state_; }
-  GameChooserState& MutableState() { return state_; }
 
   // Captions in the interface language, and the two pages.
   void FormShow();
@@ -47,6 +48,8 @@ class GameChooserModel {
   void wb1NavigateComplete2(TextView url) { PagePicked(url); }
   void wb2NavigateComplete2(TextView url) { PagePicked(url); }
   void sBitBtn1Click();  // "其它所有游戏"
+  // Page `page` (0 to 2) chosen: its controls shown, the others' hidden.
+  void sPageControl1Change(int page);
   void sTabSheet1MouseEnter();
   void CloseBoxClick();
 

@@ -1,6 +1,5 @@
 #include "core/ui/LineSelection.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -23,12 +22,6 @@ constexpr MessageTexts kCloseBatchTestFirst{u"请先关闭测速", u"please clos
 std::optional<int> RestoredIndex(int stored, const std::vector<Text>& items) {
   if (items.empty()) return std::nullopt;
   return stored >= 0 && stored < static_cast<int>(items.size()) ? stored : 0;
-}
-
-std::optional<int> IndexOfItem(const std::vector<Text>& items, TextView item) {
-  const auto found = std::find(items.begin(), items.end(), item);
-  if (found == items.end()) return std::nullopt;
-  return static_cast<int>(found - items.begin());
 }
 
 void SelectFirstItem(ComboBox& box) {
@@ -102,7 +95,7 @@ void LineSelection::Search() {
   const std::optional<LineNodeId> first = tree.First();
   if (!first) return;
   tree.SetFocused(first);
-  state_.IPAddrTxt.selected = IndexOfItem(state_.IPAddrTxt.items, tree.Find(*first)->name);
+  state_.IPAddrTxt.selected = state_.IPAddrTxt.IndexOf(tree.Find(*first)->name);
   RowsChanged();
 }
 
@@ -147,7 +140,7 @@ void LineSelection::RowChosen() {
   }
   const ps* record = tree.Find(*focused);
   if (record == nullptr || record->name.empty()) return;
-  lines.selected = IndexOfItem(lines.items, record->name);
+  lines.selected = lines.IndexOf(record->name);
   state_.linelabel.text = CurrentLineLabel(context_.localizer, lines.SelectedText());
 }
 

@@ -1,7 +1,5 @@
 #include "core/ui/MainWindowIpChangeView.h"
 
-#include <algorithm>
-
 #include "core/ui/MessageBoxes.h"
 
 namespace dezor {
@@ -14,13 +12,8 @@ void MainWindowIpChangeView::FocusLine(LineNodeId row) {
 
 void MainWindowIpChangeView::SelectLine(TextView name) {
   ComboBox& lines = state_.IPAddrTxt;
-  const auto found = std::find(lines.items.begin(), lines.items.end(), name);
-  if (found == lines.items.end()) {
-    lines.selected.reset();
-    lines.text.clear();
-    return;
-  }
-  lines.selected = static_cast<int>(found - lines.items.begin());
+  lines.selected = lines.IndexOf(name);
+  if (!lines.selected) lines.text.clear();
 }
 
 void MainWindowIpChangeView::ShowChangeStatus(TextView text) {

@@ -17,10 +17,7 @@ constexpr int kLowestRedialSeconds = 15;
 // the list has one.
 void SetComboText(ComboBox& combo, const Text& text) {
   combo.text = text;
-  combo.selected.reset();
-  for (std::size_t i = 0; i < combo.items.size(); ++i) {
-    if (combo.items[i] == text) combo.selected = static_cast<int>(i);
-  }
+  combo.selected = combo.IndexOf(text);
 }
 
 void SetShown(bool shown, std::initializer_list<Label*> labels,
