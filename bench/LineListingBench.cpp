@@ -1,6 +1,7 @@
 // Cost of the line catalogue and line tree at the sizes a large service sends: a
 // 10 000-line catalogue parsed, one 5 000-line area listed into the tree and
-// sorted, and the periodic re-sort of a measured tree during a batch test.
+// sorted, the whole pipeline of the two, and the periodic re-sort of a measured
+// tree during a batch test.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -59,22 +60,35 @@ void BM_ParseCatalogue10000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseCatalogue10000Lines)->Unit(benchmark::kMillisecond);
 
+// One area listed into a new tree, measured, and sorted by name, then by delay.
+void ListAndSortArea(const IniDocument* catalogue, const Localizer& localizer) {
+  LineTree tree;
+  tree.Append(ListAreaLines(catalogue, u"电信区1", localizer).rows);
+  MeasureRows(tree);
+  tree.HeaderClick(LineTreeColumn::Name);
+  tree.HeaderClick(LineTreeColumn::Delay);
+  benchmark::DoNotOptimize(tree.At(0));
+}
+
 void BM_ListAndSortArea5000Lines(benchmark::State& state) {
   const Fixture fixture;
   const auto catalogue = ParseCatalogue(fixture.text);
-  for (auto _ : state) {
-    LineTree tree;
-    for (ps& row : ListAreaLines(catalogue.get(), u"电信区1", fixture.localizer).rows) {
-      tree.Append(std::move(row));
-    }
-    MeasureRows(tree);
-    tree.HeaderClick(LineTreeColumn::Name);
-    tree.HeaderClick(LineTreeColumn::Delay);
-    benchmark::DoNotOptimize(tree.At(0));
-  }
+  for (auto _ : state) ListAndSortArea(catalogue.get(), fixture.localizer);
   state.SetItemsProcessed(state.iterations() * kAreaLines);
 }
 BENCHMARK(BM_ListAndSortArea5000Lines)->Unit(benchmark::kMillisecond);
+
+// The whole pipeline from the catalogue the server sent to a sorted tree: the
+// 10 000-line catalogue parsed, one 5 000-line area listed, measured and sorted.
+void BM_ParseListAndSortArea5000Lines(benchmark::State& state) {
+  const Fixture fixture;
+  for (auto _ : state) {
+    const auto catalogue = ParseCatalogue(fixture.text);
+    ListAndSortArea(catalogue.get(), fixture.localizer);
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kAreaLines);
+}
+BENCHMARK(BM_ParseListAndSortArea5000Lines)->Unit(benchmark::kMillisecond);
 
 // The listing alone: each line's value is looked up by name, as the listing rule says.
 void BM_ListArea5000Lines(benchmark::State& state) {

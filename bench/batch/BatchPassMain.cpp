@@ -1,12 +1,15 @@
 // Runs the batch latency test over the addresses of a file (one per line) with its
 // real threads and the Linux pinger until one full pass has been measured, then
 // prints what it measured. Used by batch-vs-fping.sh to compare its CPU time and
-// memory with fping's on the same addresses.
+// memory with fping's on the same addresses. With --instant the echo requests go
+// to a pinger that answers at once and costs nothing, so what is measured is the
+// engine alone.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/l10n/ChineseConverter.h"
 #include "core/l10n/Localizer.h"
@@ -16,11 +19,15 @@
 #include "core/lines/LineTree.h"
 #include "core/lines/LineTreeSort.h"
 #include "core/session/Session.h"
+#include "InstantPinger.h"
 #include "platform/native/IcmpSocketPinger.h"
 #include "platform/sim/VirtualEventLoop.h"
 
 namespace dezor {
 namespace {
+
+// The longest the main thread sleeps when no timer is due.
+constexpr std::uint64_t kIdleWaitMs = 1000;
 
 struct SilentView : BatchTestView {
   void RowChanged(std::size_t) override {}
@@ -28,7 +35,11 @@ struct SilentView : BatchTestView {
   void SpeedButtonCaptionChanged(const Text&) override {}
 };
 
-int RunOnePass(const char* addressFile) {
+// The round trip the instant pinger reports: the responder's delay in
+// batch-vs-fping.sh.
+constexpr std::uint32_t kInstantRoundTripMs = 20;
+
+int RunOnePass(const char* addressFile, PingerPort& pinger) {
   LineTree tree;
   std::ifstream addresses(addressFile);
   for (std::string line; std::getline(addresses, line);) {
@@ -52,7 +63,6 @@ int RunOnePass(const char* addressFile) {
   sim::VirtualEventLoop loop;
   std::unique_ptr<BatchLatencyEngine> test;
   std::unique_ptr<Timer> timer1 = loop.CreateTimer("Timer1", 2000, [&] { test->Timer1Tick(); });
-  native::IcmpSocketPinger pinger;
   ThreadProbePool pool(pinger);
   ThreadProducerPacer pacer(loop);
   SilentView view;
@@ -60,12 +70,19 @@ int RunOnePass(const char* addressFile) {
       BatchTestParts{session, localizer, loop, *timer1, tree, pool, pacer, view});
 
   const auto start = std::chrono::steady_clock::now();
+  const auto elapsedMs = [&start] {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+  };
   test->Start();
   while (test->Stats().passes == 0 || test->Stats().probesOut > 0) {
-    loop.WaitForPostedTask(std::chrono::milliseconds(20));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    loop.AdvanceTo(static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    // Asleep until another thread posts a task or Timer1 falls due, as a
+    // message loop sleeps in its wait for the next message.
+    const std::uint64_t now = elapsedMs();
+    const std::uint64_t due = loop.NextDueTime("Timer1").value_or(now + kIdleWaitMs);
+    loop.WaitForPostedTask(std::chrono::milliseconds(due > now ? due - now : 0));
+    loop.AdvanceTo(elapsedMs());
   }
   test->Pause();
 
@@ -86,9 +103,16 @@ int RunOnePass(const char* addressFile) {
 }  // namespace dezor
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s ADDRESS_FILE\n", argv[0]);
+  const bool instant = argc == 3 && std::string_view(argv[1]) == "--instant";
+  if (argc != 2 && !instant) {
+    std::fprintf(stderr, "usage: %s [--instant] ADDRESS_FILE\n", argv[0]);
     return 2;
   }
-  return dezor::RunOnePass(argv[1]);
+  const char* addressFile = argv[argc - 1];
+  if (instant) {
+    dezor::InstantPinger pinger(dezor::kInstantRoundTripMs);
+    return dezor::RunOnePass(addressFile, pinger);
+  }
+  dezor::native::IcmpSocketPinger pinger;
+  return dezor::RunOnePass(addressFile, pinger);
 }

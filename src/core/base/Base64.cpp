@@ -1,5 +1,6 @@
 #include "core/base/Base64.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dezor {
@@ -35,21 +36,23 @@ Text Base64DecodeText(TextView text) {
   if (length > 0 && text[length - 1] == u'=') --length;
   if (length > 0 && text[length - 1] == u'=') --length;
 
-  Text out;
-  out.reserve(length / 4 * 3 + 2);
-  std::size_t i = 0;
-  for (; i + 4 <= length; i += 4) {
-    const std::uint32_t a = AlphabetPosition(text[i]), b = AlphabetPosition(text[i + 1]),
-                        c = AlphabetPosition(text[i + 2]), d = AlphabetPosition(text[i + 3]);
-    out.push_back(FirstByte(a, b));
-    out.push_back(SecondByte(b, c));
-    out.push_back(ThirdByte(c, d));
+  const std::size_t groups = length / 4;
+  const std::size_t tail = length - groups * 4;
+  // Three bytes a group of four; a tail of 2 (3) characters gives 1 (2) more.
+  Text out(groups * 3 + (tail >= 2 ? tail - 1 : 0), u'\0');
+  char16_t* next = out.data();
+  const char16_t* in = text.data();
+  for (std::size_t group = 0; group < groups; ++group, in += 4) {
+    const std::uint32_t a = AlphabetPosition(in[0]), b = AlphabetPosition(in[1]),
+                        c = AlphabetPosition(in[2]), d = AlphabetPosition(in[3]);
+    *next++ = FirstByte(a, b);
+    *next++ = SecondByte(b, c);
+    *next++ = ThirdByte(c, d);
   }
-  const std::size_t tail = length - i;
   if (tail >= 2) {
-    const std::uint32_t a = AlphabetPosition(text[i]), b = AlphabetPosition(text[i + 1]);
-    out.push_back(FirstByte(a, b));
-    if (tail == 3) out.push_back(SecondByte(b, AlphabetPosition(text[i + 2])));
+    const std::uint32_t a = AlphabetPosition(in[0]), b = AlphabetPosition(in[1]);
+    *next++ = FirstByte(a, b);
+    if (tail == 3) *next = SecondByte(b, AlphabetPosition(in[2]));
   }
   return out;
 }

@@ -17,6 +17,9 @@ struct ThreadProducerPacer::Shared {
   // none. A step left over from an earlier producer never matches.
   std::uint64_t pendingStep = 0;
   std::uint64_t lastStep = 0;
+  // The producer waits for the main thread to run its step (the main thread
+  // was busy for a whole pace): only then does a step's end wake it.
+  bool waitingForStep = false;
 };
 
 ThreadProducerPacer::ThreadProducerPacer(EventLoop& loop, std::uint32_t paceMs)
@@ -55,12 +58,30 @@ bool ThreadProducerPacer::Alive() const {
 
 void ThreadProducerPacer::Run(std::shared_ptr<Shared> shared, EventLoop& loop,
                               std::uint32_t paceMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto pace = std::chrono::milliseconds(paceMs);
   std::unique_lock<std::mutex> lock(shared->mutex);
   const auto stopped = [&] { return shared->stopRequested; };
+  Clock::time_point nextPost = Clock::now() + pace;
   for (;;) {
-    if (shared->changed.wait_for(lock, std::chrono::milliseconds(paceMs), stopped)) break;
+    if (shared->changed.wait_until(lock, nextPost, stopped)) break;
+    if (shared->pendingStep != 0) {
+      // The main thread has not run the last step yet: no second one is
+      // posted behind it, and the next comes one pace after it has run.
+      shared->waitingForStep = true;
+      shared->changed.wait(lock, [&] { return shared->pendingStep == 0 || stopped(); });
+      shared->waitingForStep = false;
+      if (stopped()) break;
+      nextPost = Clock::now() + pace;
+      continue;
+    }
     const std::uint64_t serial = ++shared->lastStep;
     shared->pendingStep = serial;
+    // Paced from the post, so a step's run on the main thread costs the
+    // producer no wake-up of its own. A wake-up later than a whole pace (a
+    // suspended machine) starts the pace again rather than catching up.
+    const Clock::time_point now = Clock::now();
+    nextPost = nextPost + pace < now ? now + pace : nextPost + pace;
     lock.unlock();
     loop.PostToMainThread([shared, serial] {
       Step step;
@@ -71,16 +92,16 @@ void ThreadProducerPacer::Run(std::shared_ptr<Shared> shared, EventLoop& loop,
       }
       // Outside the lock: the step may start or stop the producer itself.
       const bool goOn = step ? step() : false;
+      bool wake = false;
       {
         std::lock_guard<std::mutex> guard(shared->mutex);
         if (!goOn) shared->stopRequested = true;
         if (shared->pendingStep == serial) shared->pendingStep = 0;
+        wake = shared->waitingForStep || shared->stopRequested;
       }
-      shared->changed.notify_all();
+      if (wake) shared->changed.notify_all();
     });
     lock.lock();
-    shared->changed.wait(lock, [&] { return shared->pendingStep == 0 || shared->stopRequested; });
-    if (shared->stopRequested) break;
   }
   shared->pendingStep = 0;
   shared->alive = false;

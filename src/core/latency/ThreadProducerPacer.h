@@ -1,8 +1,10 @@
 #pragma once
-// The producer on a real thread. It sleeps one pace, posts the step to the main
-// thread (EventLoop::PostToMainThread) and waits until the step has run or the
-// producer is stopped, then sleeps again; so the steps keep their pace even when
-// the main thread is busy, and a stop never waits for the main thread.
+// The producer on a real thread. It posts a step to the main thread
+// (EventLoop::PostToMainThread) every pace, so it wakes once per step. When the
+// main thread has not run the last step by the next pace, it posts none behind
+// it: it waits until that step has run or the producer is stopped, and posts
+// the next one a pace later. So steps never pile up while the main thread is
+// busy, and a stop never waits for the main thread.
 #include <memory>
 #include <thread>
 

@@ -8,19 +8,27 @@ void LineTree::Clear() {
   rows_.clear();
   indexOf_.clear();
   focused_.reset();
+  firstId_ = nextId_;
 }
 
 LineNodeId LineTree::Append(ps record) {
   const LineNodeId id = nextId_++;
-  indexOf_.emplace(id, rows_.size());
+  indexOf_.push_back(rows_.size());
   rows_.push_back(Row{id, std::move(record)});
   return id;
 }
 
+void LineTree::Append(std::vector<ps> records) {
+  rows_.reserve(rows_.size() + records.size());
+  indexOf_.reserve(indexOf_.size() + records.size());
+  for (ps& record : records) Append(std::move(record));
+}
+
 std::optional<std::size_t> LineTree::IndexOf(LineNodeId id) const {
-  const auto found = indexOf_.find(id);
-  if (found == indexOf_.end()) return std::nullopt;
-  return found->second;
+  // Unsigned: an id from before the last Clear is far past the end too.
+  const LineNodeId offset = id - firstId_;
+  if (offset >= indexOf_.size()) return std::nullopt;
+  return indexOf_[offset];
 }
 
 const ps* LineTree::Find(LineNodeId id) const {
@@ -45,7 +53,7 @@ std::optional<LineNodeId> LineTree::Next(LineNodeId id) const {
 }
 
 void LineTree::SetFocused(std::optional<LineNodeId> id) {
-  focused_ = id && indexOf_.contains(*id) ? id : std::nullopt;
+  focused_ = id && IndexOf(*id) ? id : std::nullopt;
 }
 
 void LineTree::Resort() {
@@ -59,8 +67,7 @@ void LineTree::HeaderClick(LineTreeColumn column) {
 }
 
 void LineTree::Reindex() {
-  indexOf_.clear();
-  for (std::size_t i = 0; i < rows_.size(); ++i) indexOf_.emplace(rows_[i].id, i);
+  for (std::size_t i = 0; i < rows_.size(); ++i) indexOf_[rows_[i].id - firstId_] = i;
 }
 
 }  // namespace dezor

@@ -2,13 +2,14 @@
 // The rows of the line tree in display order, each with its `ps` record and an id
 // that stays with the row through every re-sort; the focused row; the header's sort
 // state. Ids are never reused, so a reference to a row that a listing removed finds
-// nothing instead of another row.
+// nothing instead of another row. Since rows only ever leave all together (Clear),
+// the ids in the tree are the ones handed out since the last Clear, one after
+// another, and a row's display position is found by its id's place among them.
 //
 // Adding rows never sorts; the tree is re-sorted only when asked (a header click, or
 // the batch test's re-sorts).
 #include <cstddef>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "core/lines/LineRecord.h"
@@ -28,6 +29,8 @@ class LineTree {
   void Clear();
   // Adds a row at the end of the display order.
   LineNodeId Append(ps record);
+  // Adds rows at the end of the display order, in their order (a listing's rows).
+  void Append(std::vector<ps> records);
 
   std::size_t Size() const { return rows_.size(); }
   bool Empty() const { return rows_.empty(); }
@@ -60,9 +63,11 @@ class LineTree {
   void Reindex();
 
   std::vector<Row> rows_;
-  std::unordered_map<LineNodeId, std::size_t> indexOf_;
+  // The display position of each row by its id less firstId_.
+  std::vector<std::size_t> indexOf_;
   std::optional<LineNodeId> focused_;
   LineTreeSortState sort_;
+  LineNodeId firstId_ = 1;  // the first id handed out since the last Clear
   LineNodeId nextId_ = 1;
 };
 

@@ -1,6 +1,8 @@
 #include "core/lines/LineTreeSort.h"
 
+#include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace dezor {
 
@@ -45,6 +47,37 @@ int Ordered(const Key& a, const Key& b, SortDirection direction) {
   return a > b ? -1 : 1;
 }
 
+// The merge sort over positions, comparing their keys as CompareLineRows compares
+// the records they come from.
+template <typename Key>
+std::vector<std::uint32_t> MergeOrder(const std::vector<Key>& keys, SortDirection direction) {
+  const std::size_t count = keys.size();
+  std::vector<std::uint32_t> order(count);
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
+  std::vector<std::uint32_t> scratch(count);
+  // Bottom-up: merge runs of width 1, 2, 4, ... from `order` into `scratch`, then swap.
+  for (std::size_t width = 1; width < count; width *= 2) {
+    std::size_t out = 0;
+    for (std::size_t left = 0; left < count; left += 2 * width) {
+      const std::size_t middle = std::min(left + width, count);
+      const std::size_t right = std::min(left + 2 * width, count);
+      std::size_t i = left;
+      std::size_t j = middle;
+      while (i < middle && j < right) {
+        if (Ordered(keys[order[i]], keys[order[j]], direction) < 0) {
+          scratch[out++] = order[i++];
+        } else {
+          scratch[out++] = order[j++];
+        }
+      }
+      while (i < middle) scratch[out++] = order[i++];
+      while (j < right) scratch[out++] = order[j++];
+    }
+    order.swap(scratch);
+  }
+  return order;
+}
+
 }  // namespace
 
 int CompareLineRows(const ps& a, const ps& b, const LineTreeSortState& sort) {
@@ -53,6 +86,20 @@ int CompareLineRows(const ps& a, const ps& b, const LineTreeSortState& sort) {
   }
   return Ordered(LineTreeCellText(a, sort.column), LineTreeCellText(b, sort.column),
                  sort.direction);
+}
+
+std::vector<std::uint32_t> SortedLineOrder(const std::vector<const ps*>& records,
+                                           const LineTreeSortState& sort) {
+  if (sort.column == LineTreeColumn::Delay) {
+    std::vector<std::int64_t> keys;
+    keys.reserve(records.size());
+    for (const ps* record : records) keys.push_back(DelaySortValue(record->delay));
+    return MergeOrder(keys, sort.direction);
+  }
+  std::vector<TextView> keys;
+  keys.reserve(records.size());
+  for (const ps* record : records) keys.push_back(LineTreeCellText(*record, sort.column));
+  return MergeOrder(keys, sort.direction);
 }
 
 }  // namespace dezor

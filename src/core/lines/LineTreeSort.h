@@ -8,9 +8,10 @@
 // failed lines sink to the bottom of an ascending sort. Ascending puts the greater
 // row after (equal rows: the first stays first); descending puts it first (equal
 // rows: the first goes after).
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/base/Text.h"
@@ -47,36 +48,47 @@ std::int64_t DelaySortValue(TextView delay);
 // -1 when `a` goes before `b`, 1 when it goes after; never 0.
 int CompareLineRows(const ps& a, const ps& b, const LineTreeSortState& sort);
 
+// The display order that `sort` gives rows whose records are `records`, as they
+// stand: the k-th entry is the position in `records` of the row that goes k-th.
+// A bottom-up merge sort by `CompareLineRows`: it needs no strict ordering from
+// the comparison (which cannot give one, as it never reports equality) and is
+// deterministic, so the same rows always end in the same order. Each record's
+// sort key is read once, and only positions move while sorting.
+std::vector<std::uint32_t> SortedLineOrder(const std::vector<const ps*>& records,
+                                           const LineTreeSortState& sort);
+
+// Puts `items` in `order` (as SortedLineOrder gives it), in place: every item is
+// moved about once, whatever its size.
+template <typename Item>
+void ApplyLineOrder(std::vector<Item>& items, std::vector<std::uint32_t> order) {
+  // Follows each cycle of the permutation from its first position; a position
+  // whose item is in place is marked by pointing at itself.
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    Item first = std::move(items[start]);
+    std::size_t to = start;
+    for (;;) {
+      const std::size_t from = order[to];
+      order[to] = static_cast<std::uint32_t>(to);
+      if (from == start) {
+        items[to] = std::move(first);
+        break;
+      }
+      items[to] = std::move(items[from]);
+      to = from;
+    }
+  }
+}
+
 // Orders `items` by `CompareLineRows` of their records, which `recordOf(item)`
-// returns. A merge sort: it needs no strict ordering from the comparison (which
-// cannot give one, as it never reports equality) and is deterministic, so the
-// same rows always end in the same order.
+// returns (see SortedLineOrder).
 template <typename Item, typename RecordOf>
 void SortLineRows(std::vector<Item>& items, const LineTreeSortState& sort, RecordOf recordOf) {
-  const std::size_t count = items.size();
-  if (count < 2) return;
-  std::vector<Item> scratch;
-  scratch.reserve(count);
-  // Bottom-up: merge runs of width 1, 2, 4, ... from `items` into `scratch`, then swap.
-  for (std::size_t width = 1; width < count; width *= 2) {
-    scratch.clear();
-    for (std::size_t left = 0; left < count; left += 2 * width) {
-      const std::size_t middle = std::min(left + width, count);
-      const std::size_t right = std::min(left + 2 * width, count);
-      std::size_t i = left;
-      std::size_t j = middle;
-      while (i < middle && j < right) {
-        if (CompareLineRows(recordOf(items[i]), recordOf(items[j]), sort) < 0) {
-          scratch.push_back(std::move(items[i++]));
-        } else {
-          scratch.push_back(std::move(items[j++]));
-        }
-      }
-      while (i < middle) scratch.push_back(std::move(items[i++]));
-      while (j < right) scratch.push_back(std::move(items[j++]));
-    }
-    items.swap(scratch);
-  }
+  if (items.size() < 2) return;
+  std::vector<const ps*> records;
+  records.reserve(items.size());
+  for (const Item& item : items) records.push_back(&recordOf(item));
+  ApplyLineOrder(items, SortedLineOrder(records, sort));
 }
 
 }  // namespace dezor

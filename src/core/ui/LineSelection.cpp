@@ -51,7 +51,7 @@ LineSelection::Listing LineSelection::List(TextView area, TextView search, bool 
   LineListing listing = dezor::ListAreaLines(catalogue, area, context_.localizer, search);
   LineTree& tree = state_.vt1;
   tree.Clear();
-  for (ps& row : listing.rows) tree.Append(std::move(row));
+  tree.Append(std::move(listing.rows));
   RowsChanged();
   if (listing.malformed) {
     if (errors == Errors::Report) {

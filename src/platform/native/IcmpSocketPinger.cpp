@@ -12,6 +12,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -27,6 +28,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kIcmpHeaderBytes = 8;
+constexpr std::size_t kMaxIpHeaderBytes = 60;
+// The bytes of a received message that classifying it can need: a raw socket's IP
+// header, the ICMP error's header, the quoted IP header and the quoted ICMP header.
+constexpr std::size_t kReceivedBytesRead =
+    kMaxIpHeaderBytes + kIcmpHeaderBytes + kMaxIpHeaderBytes + kIcmpHeaderBytes;
 
 std::uint32_t MillisecondsSince(Clock::time_point start) {
   return static_cast<std::uint32_t>(
@@ -49,10 +55,21 @@ class Socket {
 };
 
 // A datagram ICMP socket when this process's group may open one, else a raw one.
+// Once the system has refused a datagram socket, later calls go straight to a raw
+// one; should that fail too, the datagram socket is asked for again next time.
 int OpenIcmpSocket(bool& raw) {
-  const int datagram = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
-  raw = datagram < 0;
-  return raw ? ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP) : datagram;
+  static std::atomic<bool> datagramRefused{false};
+  if (!datagramRefused.load(std::memory_order_relaxed)) {
+    const int datagram = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (datagram >= 0) {
+      raw = false;
+      return datagram;
+    }
+  }
+  raw = true;
+  const int rawSocket = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+  datagramRefused.store(rawSocket >= 0, std::memory_order_relaxed);
+  return rawSocket;
 }
 
 std::optional<in_addr> ResolveIPv4(TextView host) {
@@ -62,6 +79,9 @@ std::optional<in_addr> ResolveIPv4(TextView host) {
     if (c == 0 || c > 0x7F) return std::nullopt;  // host names are ASCII here
     name.push_back(static_cast<char>(c));
   }
+  // A dotted address needs no resolver (the lines' addresses are all dotted).
+  in_addr dotted{};
+  if (inet_pton(AF_INET, name.c_str(), &dotted) == 1) return dotted;
   addrinfo hints{};
   hints.ai_family = AF_INET;
   addrinfo* found = nullptr;
@@ -200,7 +220,10 @@ EchoResult IcmpSocketPinger::Echo(TextView host, const EchoSettings& settings) {
   }
 
   const Clock::time_point deadline = sent + std::chrono::milliseconds(settings.timeoutMs);
-  std::vector<std::uint8_t> buffer(65536);
+  // Only the headers are read: the IP header, the ICMP header and, in an ICMP
+  // error, the quoted request's IP and ICMP headers. The rest of a longer
+  // message is cut off by the receive.
+  std::array<std::uint8_t, kReceivedBytesRead> buffer;
   result.status = EchoStatus::TimedOut;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
