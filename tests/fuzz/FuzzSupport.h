@@ -67,4 +67,17 @@ inline Text FuzzText(std::string_view bytes) {
   return out;
 }
 
+// Every surrogate of the text is half of a pair.
+inline bool IsWellFormed(TextView text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xDC00 && c <= 0xDFFF) return false;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
 }  // namespace dezor::fuzz
