@@ -36,21 +36,26 @@ void CheckAddressText(TextView text) {
 }
 
 void RouteType(const IniDocument& catalogue, const IniDocument::Section& type) {
+  // The game list's slots are kept for every input, all free at the start:
+  // under the sanitizers a fresh list of 20 000 slots costs more than the rest.
+  static Tmyrouters slots(kRouteListSlots);
+  // A list is filled whole for any named type; an empty name leaves it alone.
+  if (type.name.empty()) std::fill(slots.begin(), slots.end(), Tmyrouter{});
   RouteState state;
-  state.SizeRouteLists();
+  state.routerlist.swap(slots);
   const std::size_t filled = BuildGameRoutes(&catalogue, type.name, kTunnelAddress, state.routerlist);
   FUZZ_ASSERT(state.routerlist.size() == kRouteListSlots);
   // A repeated name (letter case ignored) names the first section of it.
   FUZZ_ASSERT(filled <= catalogue.FindSection(type.name)->entries.size());
-  const auto inUse = std::count_if(state.routerlist.begin(), state.routerlist.end(),
-                                   [](const Tmyrouter& slot) { return !slot.destionation.empty(); });
-  FUZZ_ASSERT(static_cast<std::size_t>(inUse) == filled);
+  std::size_t inUse = 0;
   for (const Tmyrouter& slot : state.routerlist) {
     if (slot.destionation.empty()) continue;
+    ++inUse;
     FUZZ_ASSERT(!slot.mask.empty() && slot.gateway == kTunnelAddress);
     CheckAddressText(slot.destionation);
     CheckAddressText(slot.mask);
   }
+  FUZZ_ASSERT(inUse == filled);
 
   // The game routes go in through the tunnel and out again without a trace.
   sim::SimRouteMachine machine = sim::SimRouteMachine::HomeComputer();
@@ -61,6 +66,7 @@ void RouteType(const IniDocument& catalogue, const IniDocument::Section& type) {
   FUZZ_ASSERT(machine.Routes().size() <= before.size() + filled);
   operations.DeleteGameRoutes();
   FUZZ_ASSERT(machine.Routes() == before);
+  state.routerlist.swap(slots);
 }
 
 }  // namespace

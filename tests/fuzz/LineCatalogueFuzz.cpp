@@ -57,7 +57,8 @@ bool SameSections(const IniDocument& a, const IniDocument& b) {
 void CheckListing(const IniDocument& catalogue, const IniDocument::Section& area,
                   const Localizer& localizer) {
   const LineListing listing = ListAreaLines(&catalogue, area.name, localizer);
-  FUZZ_ASSERT(listing.rows.size() <= area.entries.size());
+  // A repeated area name (letter case ignored) lists the first area of it.
+  FUZZ_ASSERT(listing.rows.size() <= catalogue.FindSection(area.name)->entries.size());
   if (listing.malformed) FUZZ_ASSERT(!ParseModeTwoFlag(listing.malformed->flag));
   for (const ps& row : listing.rows) {
     FUZZ_ASSERT(row.delay == u"NA" && row.losttimes == 0);
