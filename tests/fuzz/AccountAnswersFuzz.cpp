@@ -78,8 +78,8 @@ void Forms(TextView answer, const Session& session, const Localizer& localizer) 
   const RegistrationForm registration{u"newuser", u"secret1", u"secret1", u"Wang",
                                       u"",        u"",        u"",        u""};
   sim::ScriptedHttp registering = Answering(answer);
-  const RegistrationResult registered = SubmitRegistration(
-      registering, registry, facts, session, profile, localizer, registration);
+  const RegistrationResult registered =
+      SubmitRegistration(registering, registry, facts, session, profile, localizer, registration);
   const RegistrationOutcome expectedRegistration =
       answer == u"1"    ? RegistrationOutcome::RegistrationClosed
       : answer == u"2"  ? RegistrationOutcome::NameTaken
@@ -91,7 +91,8 @@ void Forms(TextView answer, const Session& session, const Localizer& localizer) 
   sim::ScriptedHttp changing = Answering(answer);
   const PasswordChangeResult changed =
       SubmitPasswordChange(changing, session, profile, localizer, change);
-  const PasswordChangeOutcome expectedChange = answer == u"1"    ? PasswordChangeOutcome::WrongCredentials
+  const PasswordChangeOutcome expectedChange = answer == u"1"
+                                                   ? PasswordChangeOutcome::WrongCredentials
                                                : answer == u"ok" ? PasswordChangeOutcome::Changed
                                                                  : PasswordChangeOutcome::Failed;
   FUZZ_ASSERT(changed.outcome == expectedChange && !changed.message.empty());

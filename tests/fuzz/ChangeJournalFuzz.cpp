@@ -39,14 +39,17 @@ std::vector<Chunk> Chunks(const std::uint8_t* data, std::size_t size) {
   std::size_t at = 0;
   while (at + 3 <= size) {
     Chunk chunk{data[at], {}};
-    const std::size_t length = std::min<std::size_t>(data[at + 1] | (data[at + 2] << 8), size - at - 3);
+    const std::size_t length =
+        std::min<std::size_t>(data[at + 1] | (data[at + 2] << 8), size - at - 3);
     chunk.bytes.assign(data + at + 3, data + at + 3 + length);
     at += 3 + length;
     if (chunk.tag & kWithCrcTag && chunk.tag != (kOperationTag | kWithCrcTag)) {
       chunk.tag &= ~kWithCrcTag;
       if (chunk.bytes.size() < 4) chunk.bytes.resize(4);
       const std::uint32_t crc = Crc32(chunk.bytes.data(), chunk.bytes.size() - 4);
-      for (int i = 0; i < 4; ++i) chunk.bytes[chunk.bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+      for (int i = 0; i < 4; ++i) {
+        chunk.bytes[chunk.bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+      }
     }
     chunks.push_back(std::move(chunk));
   }
@@ -68,13 +71,16 @@ void CheckCodecs(const Bytes& bytes) {
 
 std::uint32_t U32(const Bytes& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value |= (at + i < bytes.size() ? bytes[at + i] : 0u) << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i) {
+    value |= (at + i < bytes.size() ? bytes[at + i] : 0u) << (8 * i);
+  }
   return value;
 }
 
 Text TextFrom(const Bytes& bytes, std::size_t from) {
   if (from >= bytes.size()) return Text();
-  return fuzz::FuzzText(std::string_view(reinterpret_cast<const char*>(bytes.data()) + from, bytes.size() - from));
+  return fuzz::FuzzText(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()) + from, bytes.size() - from));
 }
 
 void Operate(NetworkJournal& journal, const Bytes& op) {
@@ -85,15 +91,34 @@ void Operate(NetworkJournal& journal, const Bytes& op) {
   const Text text = TextFrom(op, 1);
   const std::size_t split = std::min(text.find(u'\0'), text.size());
   switch (op[0] % 9) {
-    case 0: journal.RecordAddedRoute(id); break;
-    case 1: journal.ForgetAddedRoute(id); break;
-    case 2: journal.RecordDeletedRoute(row); break;
-    case 3: journal.ForgetDeletedRoute(id); break;
-    case 4: journal.RecordNameServer(TextView(text).substr(0, split), TextView(text).substr(std::min(split + 1, text.size()))); break;
-    case 5: journal.ForgetNameServer(text); break;
-    case 6: journal.RecordRasEntry(text); break;
-    case 7: journal.MarkRasEntryDialed(text); break;
-    default: journal.ForgetRasEntry(text); break;
+    case 0:
+      journal.RecordAddedRoute(id);
+      break;
+    case 1:
+      journal.ForgetAddedRoute(id);
+      break;
+    case 2:
+      journal.RecordDeletedRoute(row);
+      break;
+    case 3:
+      journal.ForgetDeletedRoute(id);
+      break;
+    case 4:
+      journal.RecordNameServer(TextView(text).substr(0, split),
+                               TextView(text).substr(std::min(split + 1, text.size())));
+      break;
+    case 5:
+      journal.ForgetNameServer(text);
+      break;
+    case 6:
+      journal.RecordRasEntry(text);
+      break;
+    case 7:
+      journal.MarkRasEntryDialed(text);
+      break;
+    default:
+      journal.ForgetRasEntry(text);
+      break;
   }
 }
 
@@ -136,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // this run neither read nor wrote stand past a gap no run leaves; they go.
   for (const auto& [name, bytes] : stored) {
     const auto now = registry.Get(keys.journal, name);
-    if (name.starts_with(u"change") && now && *now == sim::SimValue(bytes)) registry.DeleteValue(keys.journal, name);
+    if (name.starts_with(u"change") && now && *now == sim::SimValue(bytes))
+      registry.DeleteValue(keys.journal, name);
   }
   NetworkJournal next(registry, keys.journal, log);
   next.Load();

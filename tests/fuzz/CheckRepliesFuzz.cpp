@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     FUZZ_ASSERT(check.credentials == expected);
     FUZZ_ASSERT(check.outcome == (expected.userName.empty() ? ConnectionCheckOutcome::NoUserName
-                                                             : ConnectionCheckOutcome::Dial));
+                                                            : ConnectionCheckOutcome::Dial));
     FUZZ_ASSERT(session.RasUserName == expected.userName &&
                 session.RasPassword == expected.password &&
                 session.DialWithAccountPassword == expected.DialWithAccountPassword);

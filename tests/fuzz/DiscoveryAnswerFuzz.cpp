@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckOpenable(session.UpdateUrl);
 
     FormWebAddresses(session);
-    for (const Text* address : {&session.PasswordChangeUrl, &session.RegisterUrl,
-                                &session.RechargeUrl, &session.HelpUrl, &session.FaqUrl,
-                                &session.UserNoticeUrl, &session.NewsUrl}) {
+    for (const Text* address :
+         {&session.PasswordChangeUrl, &session.RegisterUrl, &session.RechargeUrl, &session.HelpUrl,
+          &session.FaqUrl, &session.UserNoticeUrl, &session.NewsUrl}) {
       CheckOpenable(*address);
     }
 

@@ -9,12 +9,12 @@
 #include "core/base/Text.h"
 
 // Stops the run with the failed condition; libFuzzer keeps the input.
-#define FUZZ_ASSERT(condition)                                                       \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
+#define FUZZ_ASSERT(condition)                                                     \
+  do {                                                                             \
+    if (!(condition)) {                                                            \
       std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                  \
-    }                                                                                \
+      std::abort();                                                                \
+    }                                                                              \
   } while (false)
 
 namespace dezor::fuzz {

@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_ASSERT(main.gameareainfo.text == bench.session.ChosenGameArea);
     FUZZ_ASSERT(main.gameclassinfo.text == bench.session.ChosenGameServer);
     const int routeType = FindRouteType(main.routetype.items, bench.session.ChosenRouteName);
-    FUZZ_ASSERT(main.routetype.selected == (routeType >= 0 ? std::optional<int>(routeType)
-                                                           : std::nullopt));
+    FUZZ_ASSERT(main.routetype.selected ==
+                (routeType >= 0 ? std::optional<int>(routeType) : std::nullopt));
   } else {
     FUZZ_ASSERT(main.gamenameinfo.text == u"请选择游戏" && main.routetype.selected == 0);
   }

@@ -43,7 +43,8 @@ void RouteType(const IniDocument& catalogue, const IniDocument::Section& type) {
   if (type.name.empty()) std::fill(slots.begin(), slots.end(), Tmyrouter{});
   RouteState state;
   state.routerlist.swap(slots);
-  const std::size_t filled = BuildGameRoutes(&catalogue, type.name, kTunnelAddress, state.routerlist);
+  const std::size_t filled =
+      BuildGameRoutes(&catalogue, type.name, kTunnelAddress, state.routerlist);
   FUZZ_ASSERT(state.routerlist.size() == kRouteListSlots);
   // A repeated name (letter case ignored) names the first section of it.
   FUZZ_ASSERT(filled <= catalogue.FindSection(type.name)->entries.size());
@@ -79,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckRouteTypes(items);
 
   const auto& types = catalogue->Sections();
-  for (std::size_t i = 0; i < types.size() && i < kTypesRouted; ++i) RouteType(*catalogue, types[i]);
+  for (std::size_t i = 0; i < types.size() && i < kTypesRouted; ++i) {
+    RouteType(*catalogue, types[i]);
+  }
   return 0;
 }

@@ -12,7 +12,8 @@ namespace {
 
 using namespace dezor;
 
-constexpr TextView kPageAddress = u"http://127.0.0.1:8000/sysadmin/gameapi/gamelistzelvo21.php?x=1#top";
+constexpr TextView kPageAddress =
+    u"http://127.0.0.1:8000/sysadmin/gameapi/gamelistzelvo21.php?x=1#top";
 
 bool IsShownBlank(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\u00A0';

@@ -33,8 +33,12 @@ class FuzzedRas final : public RasPort {
  public:
   explicit FuzzedRas(FuzzedDataProvider& input) : in_(input) {}
 
-  std::uint32_t SetEntryProperties(TextView, const RasEntryProperties&) override { return Result(); }
-  std::uint32_t SetEntryDialParams(TextView, const RasDialCredentials&) override { return Result(); }
+  std::uint32_t SetEntryProperties(TextView, const RasEntryProperties&) override {
+    return Result();
+  }
+  std::uint32_t SetEntryDialParams(TextView, const RasDialCredentials&) override {
+    return Result();
+  }
   std::uint32_t GetEntryDialParams(TextView, RasDialCredentials& credentials) override {
     credentials = {Texts(), Texts(), Texts()};
     return Result();
@@ -45,11 +49,14 @@ class FuzzedRas final : public RasPort {
   }
   std::uint32_t ValidateEntryName(TextView) override { return Result(); }
   std::uint32_t DeleteEntry(TextView) override { return Result(); }
-  std::uint32_t Dial(TextView, const RasDialCredentials&, RasHandle& handle, RasDialNotifier) override {
+  std::uint32_t Dial(TextView, const RasDialCredentials&, RasHandle& handle,
+                     RasDialNotifier) override {
     handle = Handle();
     return Result();
   }
-  RasStatus GetConnectStatus(RasHandle) override { return {Result(), State(), in_.ConsumeBool() ? Number() : 0}; }
+  RasStatus GetConnectStatus(RasHandle) override {
+    return {Result(), State(), in_.ConsumeBool() ? Number() : 0};
+  }
   std::uint32_t GetClientIp(RasHandle, Text& clientIp) override { return Address(clientIp); }
   std::uint32_t GetServerIp(RasHandle, Text& serverIp) override { return Address(serverIp); }
   std::uint32_t HangUp(RasHandle) override { return Result(); }
@@ -80,7 +87,10 @@ class FuzzedRas final : public RasPort {
   std::uint32_t Number() { return in_.ConsumeIntegral<std::uint32_t>(); }
   std::uint32_t Result() { return in_.ConsumeBool() ? 0 : Number(); }
   std::uint32_t State() { return in_.ConsumeBool() ? in_.PickValueInArray(kStates) : Number(); }
-  RasHandle Handle() { return in_.ConsumeBool() ? in_.ConsumeIntegralInRange<RasHandle>(0, 3) : in_.ConsumeIntegral<RasHandle>(); }
+  RasHandle Handle() {
+    return in_.ConsumeBool() ? in_.ConsumeIntegralInRange<RasHandle>(0, 3)
+                             : in_.ConsumeIntegral<RasHandle>();
+  }
   Text Texts() { return fuzz::FuzzText(in_.ConsumeRandomLengthString(64)); }
   std::uint32_t Address(Text& address) {
     const std::uint32_t result = Result();
@@ -146,7 +156,8 @@ void Connection(FuzzedRas& ras, FuzzedDataProvider& input) {
     FUZZ_ASSERT(connection.CurRasConn() == ras.lastListed.front().handle &&
                 connection.CurConnName() == ras.lastListed.front().entryName);
   } else {
-    FUZZ_ASSERT(ras.lastListed.empty() && connection.CurRasConn() == 0 && connection.CurConnName().empty());
+    FUZZ_ASSERT(ras.lastListed.empty() && connection.CurRasConn() == 0 &&
+                connection.CurConnName().empty());
   }
 
   Session session;
@@ -158,7 +169,10 @@ void Connection(FuzzedRas& ras, FuzzedDataProvider& input) {
   // up within the bounded wait, on the virtual clock.
   std::vector<RasEntryRecord> records;
   const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 3);
-  for (std::size_t i = 0; i < count; ++i) records.push_back({fuzz::FuzzText(input.ConsumeRandomLengthString(16)), input.ConsumeBool(), 0});
+  for (std::size_t i = 0; i < count; ++i) {
+    records.push_back(
+        {fuzz::FuzzText(input.ConsumeRandomLengthString(16)), input.ConsumeBool(), 0});
+  }
   sim::MemoryLog log;
   const std::uint64_t start = loop.Now();
   const std::vector<RasEntryRecord> refused = UndoRasEntries(records, ras, loop, log);

@@ -110,7 +110,8 @@ void Fill(Registry& registry, std::string_view input) {
     } else if (f[2] == "b") {
       sim.Set(key, name, HexBytes(value));
     } else if (f[2] == "p") {
-      sim.Set(key, name, registry.bench.protection.Protect(HexBytes(value)).value_or(RegistryBinary()));
+      sim.Set(key, name,
+              registry.bench.protection.Protect(HexBytes(value)).value_or(RegistryBinary()));
     } else if (f[2] == "o") {
       sim.Set(key, name, sim::OtherTypeValue{Dword(value)});
     }
@@ -165,7 +166,8 @@ void Options(test::UiTestBench& bench, bool failures) {
               same(read.redialcheck, shown.redialcheck) &&
               same(read.stoplocalcheck, shown.stoplocalcheck) &&
               same(read.taskmincheck, shown.taskmincheck));
-  FUZZ_ASSERT(read.acltime.text == shown.acltime.text && read.redialtime.text == shown.redialtime.text);
+  FUZZ_ASSERT(read.acltime.text == shown.acltime.text &&
+              read.redialtime.text == shown.redialtime.text);
   FUZZ_ASSERT(read.shortcutname.SelectedText() == shown.shortcutname.SelectedText());
   if (dns != 0) FUZZ_ASSERT(read.CheckedDnsChoice() == dns);
 }
@@ -191,7 +193,8 @@ void SavedSelection(test::UiTestBench& bench, bool failures) {
   lines.RebuildAreaLists();
   for (const ComboBox* box : {&state.AreaTxt2, &state.IPAddrTxt}) {
     if (box->selected) {
-      FUZZ_ASSERT(*box->selected >= 0 && static_cast<std::size_t>(*box->selected) < box->items.size());
+      FUZZ_ASSERT(*box->selected >= 0 &&
+                  static_cast<std::size_t>(*box->selected) < box->items.size());
     }
   }
 
@@ -211,7 +214,8 @@ void SavedSelection(test::UiTestBench& bench, bool failures) {
               again.gameNameInfo == selection.gameNameInfo &&
               again.gameClassInfo == selection.gameClassInfo);
   const AreaLineIndexesRead indexesAgain = bench.settings.LoadAreaLineIndexes();
-  FUZZ_ASSERT(indexesAgain.areaIndex == indexes.areaIndex && indexesAgain.lineIndex == indexes.lineIndex);
+  FUZZ_ASSERT(indexesAgain.areaIndex == indexes.areaIndex &&
+              indexesAgain.lineIndex == indexes.lineIndex);
 }
 
 // Overrides only ever give host names of host characters and ports of 1 to 65535.
@@ -222,8 +226,8 @@ void Profile(test::UiTestBench& bench) {
                            &p.ProductWebSite, &p.AccountFormHost}) {
     FUZZ_ASSERT(!host->empty());
     for (const char16_t c : *host) {
-      FUZZ_ASSERT((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                  c == u'.' || c == u'-' || c == u'_');
+      FUZZ_ASSERT((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                  (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_');
     }
   }
   for (const std::uint16_t port :
