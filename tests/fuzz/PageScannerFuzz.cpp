@@ -57,6 +57,43 @@ void CheckLink(TextView pageAddress, TextView href) {
   if (!href.empty() && href.front() == u'#') {
     FUZZ_ASSERT(resolved->starts_with(WithoutFragment(pageAddress)));
   }
+  // A link without scheme and host stays on the page's site, and the path it
+  // leads to has no "." or ".." segment left. Browsers read a link without
+  // its tabs and line breaks and without blanks or control characters at its
+  // ends.
+  Text reference;
+  for (const char16_t c : href) {
+    if (c != u'\t' && c != u'\n' && c != u'\r') reference.push_back(c);
+  }
+  std::size_t first = 0;
+  while (first < reference.size() && reference[first] <= u' ') ++first;
+  reference.erase(0, first);
+  const std::size_t hostStart = pageAddress.find(u"//");
+  const bool relative = !reference.starts_with(u"//") && reference.find(u':') == Text::npos;
+  if (!relative || hostStart == TextView::npos) return;
+  const TextView origin = pageAddress.substr(0, pageAddress.find_first_of(u"/?#", hostStart + 2));
+  FUZZ_ASSERT(resolved->starts_with(origin));
+  const TextView path = TextView(*resolved).substr(origin.size());
+  const TextView segments = path.substr(0, path.find_first_of(u"?#"));
+  FUZZ_ASSERT(segments.find(u"/./") == TextView::npos && segments.find(u"/../") == TextView::npos);
+  FUZZ_ASSERT(!segments.ends_with(u"/.") && !segments.ends_with(u"/.."));
+}
+
+// The characters markup gives meaning, written as references.
+Text Escaped(TextView text) {
+  Text out;
+  for (const char16_t c : text) {
+    if (c == u'&') {
+      out += u"&amp;";
+    } else if (c == u'<') {
+      out += u"&lt;";
+    } else if (c == u'"') {
+      out += u"&quot;";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -70,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text decoded = DecodeHtmlEntities(input);
   FUZZ_ASSERT(decoded.size() <= input.size());
   if (input.find(u'&') == Text::npos) FUZZ_ASSERT(decoded == input);
+  FUZZ_ASSERT(DecodeHtmlEntities(Escaped(input)) == input);
 
   // The first line as a link on the page, and as a page with the rest as its link.
   const std::size_t newline = input.find(u'\n');
