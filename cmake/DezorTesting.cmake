@@ -34,6 +34,10 @@ function(dezor_add_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} Dezor::gmock Dezor::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   dezor_target_defaults(${name})
+  # The test code itself is built without optimisation: it is most of what the
+  # builds compile, and optimising it halves nothing but the build's speed. The
+  # code under test keeps its preset's optimisation.
+  target_compile_options(${name} PRIVATE -O0)
   add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${DEZOR_TEST_REPORT_PREFIX}/${name}.xml)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()

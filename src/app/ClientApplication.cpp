@@ -45,6 +45,7 @@ ClientApplication::ClientApplication(HINSTANCE module)
                  IpChangePortsFor()),
       mainWindow_(context_, mainModel_, tray_) {
   context_.simulatedNetwork = SimulatedNetworkRequested(registry_, keys_);
+  context_.healthProbing = HealthProbingEnabled(registry_, keys_);
   session_.AppDir = ProgramFolder(module);
   launcher_.Attach(context_, mainModel_, network_);
   launcher_.AttachSpeedTest(speedTest_);

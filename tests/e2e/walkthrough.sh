@@ -8,8 +8,10 @@
 # credentials whose traffic ticks and whose status report reaches the server,
 # and the one-key IP change on its hot key with the refusal of a second press;
 # then the same client in English with a connection that drops and is
-# redialled, the diagnostics log the runs wrote, and last an exit in the
-# middle of a batch test while a name lookup hangs.
+# redialled, the diagnostics log the runs wrote, an exit in the middle of a
+# batch test while a name lookup hangs, and last, in a network namespace whose
+# lines answer with set delays, the batch test, "connect fastest" and the
+# connection's health.
 # Every check is a step and is photographed.
 #
 # Every action (settext, click, select, check, menu, answer, close) is checked:
@@ -25,6 +27,9 @@
 #   RESULTS_XML                     optional: a JUnit report of the steps
 #   CONTROL_IDS                     src/win32ui/res/ControlIds.h
 #   WALKTHROUGH_PREPARE_ONLY        set: only point the client at the server
+#   DEZOR_REFSERVER_EXE, DEZOR_ICMP_RESPONDER
+#                                   the measured network's server and ICMP responder
+#                                   (native builds); without them that phase is not run
 set -uo pipefail
 
 # Without them the walkthrough skips (exit 77); under CI=true, where ./dev test
@@ -502,15 +507,20 @@ start_client_with_silent_resolver() {
   APP_PID=$!
 }
 
+# The reference server the client finds: its primary and fallback ports.
+prepare_registry_ports() {
+  reg add "$SERVICE_KEY" /reg:32 /v primarydiscoveryport /d "$1" /f
+  reg add "$SERVICE_KEY" /reg:32 /v fallbackdiscoveryport /d "$2" /f
+  reg add "$SERVICE_KEY" /reg:32 /v bannerport /d "$1" /f
+  reg add "$SERVICE_KEY" /reg:32 /v accountformport /d "$1" /f
+}
+
 # The client talks to the reference server, on a simulated network, and starts
 # as on a first run: no remembered login, no language, no saved selection.
 prepare_registry() {
   reg delete "$USER_KEY" /f
   reg delete "$MACHINE_KEY" /reg:32 /f
-  reg add "$SERVICE_KEY" /reg:32 /v primarydiscoveryport /d "$PRIMARY_PORT" /f
-  reg add "$SERVICE_KEY" /reg:32 /v fallbackdiscoveryport /d "$FALLBACK_PORT" /f
-  reg add "$SERVICE_KEY" /reg:32 /v bannerport /d "$PRIMARY_PORT" /f
-  reg add "$SERVICE_KEY" /reg:32 /v accountformport /d "$PRIMARY_PORT" /f
+  prepare_registry_ports "$PRIMARY_PORT" "$FALLBACK_PORT"
   reg add "$SERVICE_KEY" /reg:32 /v simulatednetwork /t REG_DWORD /d 1 /f
   reg delete "$SERVICE_KEY" /reg:32 /v simulateddropseconds /f
   # Once connected, the window stays on screen rather than going to the tray.
@@ -836,6 +846,213 @@ exit_during_batch_test_session() {
   stop_silent_name_server
 }
 
+# The measured network: the client, its wineserver and a second reference
+# server run in a network namespace in which the ICMP responder answers three
+# lines with set delays (tools/icmp-responder/with-icmp-namespace.sh). Wine's
+# echoes are sent by the wineserver's device process, so the whole Wine side
+# moves into the namespace for this phase, and back out after it. The batch
+# test measures the three lines, "connect fastest" connects the nearest, and
+# the connection's health panel shows that line's delay as the batch test
+# shows it (0.9 of the round trip, in whole milliseconds).
+MEASURED_DELAYS=(90 40 60)     # 10.201.0.11, .12 and .13, in ms
+MEASURED_FASTEST=测速02
+MEASURED_NAMESPACE=
+MEASURED_HOLDER_PID=
+MEASURED_SERVER_PID=
+HEALTH_PATTERN='^延迟 ([0-9]+)ms 抖动 ([0-9]+)ms 丢包 ([0-9]+)%$'
+
+# Why the measured network cannot be made here; nothing when it can.
+measured_network_problem() {
+  [ -x "${DEZOR_ICMP_RESPONDER:-}" ] || { echo "no ICMP responder (DEZOR_ICMP_RESPONDER)"; return; }
+  [ -x "${DEZOR_REFSERVER_EXE:-}" ] || { echo "no reference server program (DEZOR_REFSERVER_EXE)"; return; }
+  command -v ip >/dev/null || echo "the ip tool (iproute2) is missing"
+}
+
+# Starts the namespace and its responder; sets MEASURED_NAMESPACE. Exits 77
+# where no namespace can be made (as the namespace script does).
+start_measured_namespace() {
+  local script i
+  script="$(dirname "${BASH_SOURCE[0]}")/../../tools/icmp-responder/with-icmp-namespace.sh"
+  "$script" "$DEZOR_ICMP_RESPONDER" --delay "10.201.0.11=${MEASURED_DELAYS[0]}" \
+    --delay "10.201.0.12=${MEASURED_DELAYS[1]}" --delay "10.201.0.13=${MEASURED_DELAYS[2]}" -- \
+    sh -c 'echo "$DEZOR_ICMP_NAMESPACE" >"$1.part" && mv "$1.part" "$1"
+           while [ ! -e "$2" ]; do sleep 0.2; done' sh \
+    "$WORK_DIR/namespace" "$WORK_DIR/namespace.stop" >"$WORK_DIR/namespace.log" 2>&1 3>&- &
+  MEASURED_HOLDER_PID=$!
+  for i in $(seq 200); do
+    if [ -s "$WORK_DIR/namespace" ]; then
+      MEASURED_NAMESPACE=$(cat "$WORK_DIR/namespace")
+      return 0
+    fi
+    kill -0 "$MEASURED_HOLDER_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$MEASURED_HOLDER_PID"
+  local rc=$?
+  MEASURED_HOLDER_PID=
+  cat "$WORK_DIR/namespace.log"
+  return "$rc"
+}
+
+# The wineserver and the device process that sends Wine's echoes start in the
+# namespace; nothing of them holds the walkthrough's output open.
+move_wine_into_namespace() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  ip netns exec "$MEASURED_NAMESPACE" wineserver -p >/dev/null 2>&1 3>&-
+  ip netns exec "$MEASURED_NAMESPACE" "$WINE64" cmd /c exit >/dev/null 2>&1 3>&-
+}
+
+# The reference server of the measured network: the demo data with one area of
+# three lines at the responder's addresses, dialled with the account's own
+# credentials.
+start_measured_server() {
+  local data="$WORK_DIR/measured-data" i
+  cp -r "$(dirname "${BASH_SOURCE[0]}")/../../tools/refserver/data" "$data"
+  cat >"$data/lines.ini" <<'LINES'
+[测速线路 | Measured lines | 測速線路]
+测速01 | Measured 01 | 測速01 = 10.201.0.11, 30%, 0, 1
+测速02 | Measured 02 | 測速02 = 10.201.0.12, 30%, 0, 1
+测速03 | Measured 03 | 測速03 = 10.201.0.13, 30%, 0, 1
+LINES
+  ip netns exec "$MEASURED_NAMESPACE" "$DEZOR_REFSERVER_EXE" --port-base 0 \
+    --ports-file "$WORK_DIR/measured.ports" --data "$data" >"$WORK_DIR/measured-server.log" 2>&1 3>&- &
+  MEASURED_SERVER_PID=$!
+  for i in $(seq 100); do
+    [ -s "$WORK_DIR/measured.ports" ] && break
+    sleep 0.1
+  done
+  [ -s "$WORK_DIR/measured.ports" ] ||
+    { echo "the reference server did not start: $(cat "$WORK_DIR/measured-server.log")"; return 1; }
+  local primary fallback
+  primary=$(sed -n 's/^primary=//p' "$WORK_DIR/measured.ports")
+  fallback=$(sed -n 's/^fallback=//p' "$WORK_DIR/measured.ports")
+  reg delete "$USER_KEY" /f
+  prepare_registry_ports "$primary" "$fallback"
+  reg add "$USER_KEY" /v taskmincheck /t REG_DWORD /d 0 /f
+}
+
+# Everything back as the walkthrough found it: the client and the server
+# stopped, the wineserver outside the namespace again, the namespace removed.
+leave_measured_network() {
+  [ -n "$MEASURED_HOLDER_PID$MEASURED_SERVER_PID" ] || return 0
+  stop_client
+  [ -n "$MEASURED_SERVER_PID" ] && kill "$MEASURED_SERVER_PID" 2>/dev/null
+  MEASURED_SERVER_PID=
+  if [ -n "$MEASURED_NAMESPACE" ]; then
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+    wineserver -p >/dev/null 2>&1 3>&-
+    "$WINE64" cmd /c exit >/dev/null 2>&1 3>&-
+    MEASURED_NAMESPACE=
+  fi
+  if [ -n "$MEASURED_HOLDER_PID" ]; then
+    touch "$WORK_DIR/namespace.stop"
+    wait "$MEASURED_HOLDER_PID" 2>/dev/null
+    MEASURED_HOLDER_PID=
+  fi
+  prepare_registry_ports "$PRIMARY_PORT" "$FALLBACK_PORT"
+}
+
+start_client_in_namespace() {
+  ip netns exec "$MEASURED_NAMESPACE" "$WINE64" "$DEZOR_EXE" >/dev/null 2>&1 3>&- &
+  APP_PID=$!
+}
+
+# After the batch test, each line's delay is what the responder was set to,
+# as the batch test shows it: 0.9 of the round trip, which may be a few
+# milliseconds longer than the set delay.
+measured_rows_match() {
+  control_id vt1
+  read_rows "$1" "$CONTROL_ID" || return 1
+  local i name shown delay
+  for i in 0 1 2; do
+    name="测速0$((i + 1))"
+    delay=${MEASURED_DELAYS[$i]}
+    shown=$(sed -n "s/^$name | \([0-9]*\) |.*/\1/p" <<<"$ROWS")
+    [ -n "$shown" ] || { echo "no delay for $name: $ROWS"; return 1; }
+    delay_shown_matches "$shown" "$delay" || { echo "$name: $shown ms shown for $delay ms"; return 1; }
+  done
+}
+delay_shown_matches() {
+  [ "$1" -ge $(($2 * 9 / 10)) ] && [ "$1" -le $((($2 + 5) * 9 / 10)) ]
+}
+
+# Within 20 s, the health panel shows the connected line's delay, no jitter to
+# speak of and no loss.
+health_panel_matches() {
+  local text= end=$((SECONDS + 20))
+  control_id healthlabel
+  while :; do
+    text=$(drive text "$1" "$CONTROL_ID") || text=
+    if [[ "$text" =~ $HEALTH_PATTERN ]]; then
+      local shown=${BASH_REMATCH[1]} jitter=${BASH_REMATCH[2]} loss=${BASH_REMATCH[3]}
+      if delay_shown_matches "$shown" "$2" && [ "$jitter" -le 5 ] && [ "$loss" -eq 0 ]; then
+        echo "$text"
+        return 0
+      fi
+    fi
+    [ "$SECONDS" -lt "$end" ] || break
+    sleep 0.5
+  done
+  echo "the health panel shows \"$text\" for a line set to $2 ms"
+  return 1
+}
+
+measured_network_session() {
+  echo "== Measured network: batch test, connect fastest, the connection's health"
+  local problem rc
+  problem=$(measured_network_problem)
+  if [ -n "$problem" ]; then
+    not_run "the measured network" "$problem"
+    return
+  fi
+  start_measured_namespace >"$STEP_OUTPUT" 2>&1
+  rc=$?
+  if [ "$rc" -eq 77 ]; then
+    not_run "the measured network" "$(tail -1 "$STEP_OUTPUT")"
+    return
+  fi
+  [ "$rc" -eq 0 ] || { CURRENT_STEP="the measured network's namespace"; stop_walkthrough "$(cat "$STEP_OUTPUT")"; }
+  move_wine_into_namespace
+  step "the measured network's reference server starts" start_measured_server
+  start_client_in_namespace
+  step "login window appears in the measured network" drive wait "$CN_WINDOW" 30000
+  act "type the user name in the measured network" settext "$CN_WINDOW" edt_user "demo"
+  act "type the password in the measured network" settext "$CN_WINDOW" edt_pass "demo123"
+  act "log in to the measured network" click "$CN_WINDOW" btn_login
+  step "main window shows the measured lines" text_is "$CN_WINDOW" statuslabel "未连接" 20000
+  step "the measured lines are listed" rows_have "$CN_WINDOW" vt1 "测速03 | NA |"
+  act "start the batch test of the measured lines" click "$CN_WINDOW" btn_speed
+  step "the batch test measures the last line" rows_become "$CN_WINDOW" '^测速03 \| [0-9]+ \|'
+  step "the batch test measures every line" rows_become "$CN_WINDOW" '^测速01 \| [0-9]+ \|'
+  step "each line shows the delay the responder was set to" measured_rows_match "$CN_WINDOW"
+  shot 12a-measured-lines
+  local button
+  control_id btn_speed
+  button=$(drive text "$CN_WINDOW" "$CONTROL_ID")
+  [ "$button" != "暂停测速" ] || act "pause the batch test" click "$CN_WINDOW" btn_speed
+  act "connect the fastest line" menu "$CN_WINDOW" fastestline
+  step "the fastest line connects" text_is "$CN_WINDOW" statuslabel "连接成功" 15000
+  step "the line box holds the fastest line" text_is "$CN_WINDOW" IPAddrTxt "$MEASURED_FASTEST"
+  step "the line label names the fastest line" text_has "$CN_WINDOW" linelabel "$MEASURED_FASTEST"
+  step "the health panel shows the line's delay" health_panel_matches "$CN_WINDOW" "${MEASURED_DELAYS[1]}"
+  shot 12b-connection-health
+  act "open the connection quality window" menu "$CN_WINDOW" quality
+  step "the connection quality window opens" drive wait "连接质量" 10000
+  # A few more echoes on the graph.
+  sleep 6
+  shot 12c-connection-quality
+  act "close the connection quality window" close "连接质量"
+  step "the connection quality window closes" drive gone "连接质量" 10000
+  act "disconnect the fastest line" click "$CN_WINDOW" btn_disconn
+  step "the fastest line is disconnected" text_is "$CN_WINDOW" statuslabel "连接已经断开"
+  step "the health checks stop with the connection" log_shows_in_order 10 \
+    "health: probing 10.201.0.12 every 2 s" "connection: btn_disconnClick" "health: stopped: "
+  act "close the main window in the measured network" close "$CN_WINDOW"
+  step "the measured network's client ends" process_ended
+}
+
 write_report() {
   [ -n "${RESULTS_XML:-}" ] || return 0
   mkdir -p "$(dirname "$RESULTS_XML")"
@@ -860,9 +1077,18 @@ xml_escaped() {
   printf '%s' "$1" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g'
 }
 
-trap 'stop_client; stop_silent_name_server; rm -rf "$WORK_DIR"' EXIT
+trap 'stop_client; stop_silent_name_server; leave_measured_network; rm -rf "$WORK_DIR"' EXIT
 prepare_registry
 [ -n "${WALKTHROUGH_PREPARE_ONLY:-}" ] && exit 0
+# WALKTHROUGH_ONLY=measured runs only the last phase (while working on it).
+if [ "${WALKTHROUGH_ONLY:-}" = measured ]; then
+  measured_network_session
+  leave_measured_network
+  write_report
+  echo "walkthrough (measured network only): $STEPS steps, $FAILED failed, $NOT_RUN not run"
+  [ "$FAILED" -eq 0 ] && [ "$NOT_RUN" -eq 0 ]
+  exit
+fi
 chinese_session
 stop_client
 # The hot key F9 switched on in the settings, without clearing the browser's cache.
@@ -881,6 +1107,8 @@ reg delete "$SERVICE_KEY" /reg:32 /v simulateddropseconds /f
 stop_client
 exit_during_batch_test_session
 stop_client
+measured_network_session
+leave_measured_network
 write_report
 summary="walkthrough: $STEPS steps, $FAILED failed"
 [ "$NOT_RUN" -eq 0 ] || summary+=", $NOT_RUN not run"

@@ -52,6 +52,14 @@ TEST_F(MainWindowHealthTest, TheTunnelsServerSideIsProbedWhereTheSystemReportsOn
   EXPECT_EQ(pinger_.CallCount(kLineServer), 0u);
 }
 
+TEST_F(MainWindowHealthTest, NothingIsProbedWhereTheServiceSettingSwitchesProbingOff) {
+  b_.context.healthProbing = false;
+  ConnectAndWait();
+  b_.loop.AdvanceBy(10000);
+  EXPECT_EQ(pinger_.CallCount(), 0u);
+  EXPECT_TRUE(HealthLabel().text.empty());
+}
+
 TEST_F(MainWindowHealthTest, NothingIsProbedAfterAnyWayTheConnectionEnds) {
   struct Case {
     const char* name;

@@ -96,5 +96,20 @@ TEST_F(ServiceProfileOverridesTest, SimulatedNetworkOnlyForANonZeroDword) {
   }
 }
 
+
+TEST_F(ServiceProfileOverridesTest, OnlyADwordZeroSwitchesHealthProbingOff) {
+  EXPECT_TRUE(HealthProbingEnabled(registry_, keys_));
+  struct Case {
+    sim::SimValue value;
+    bool enabled;
+  };
+  const Case cases[] = {{sim::SimValue(std::uint32_t{0}), false},
+                        {sim::SimValue(std::uint32_t{1}), true},
+                        {sim::SimValue(Text(u"0")), true}};
+  for (const Case& c : cases) {
+    Set(kHealthProbingValue, c.value);
+    EXPECT_EQ(HealthProbingEnabled(registry_, keys_), c.enabled);
+  }
+}
 }  // namespace
 }  // namespace dezor

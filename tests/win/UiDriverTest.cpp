@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "uidriver/Commands.h"
+#include "uidriver/ProcessFigures.h"
 
 namespace dezor::uidriver {
 namespace {
@@ -271,6 +275,56 @@ TEST_F(UiDriverTest, DriverProgramPrintsUtf8AndExitsWithTheResult) {
   EXPECT_EQ(missing.exitCode, static_cast<DWORD>(kCommandFailed));
   EXPECT_EQ(missing.output, "");
   EXPECT_EQ(missing.error.rfind("dezor-uidriver: no control 999", 0), 0u) << missing.error;
+}
+
+TEST_F(UiDriverTest, ProcessFiguresAreReadForTheWindowsProgram) {
+  const std::wstring line = Drive({L"process", kTitle});
+  unsigned long long handles = 0, threads = 0, privateBytes = 0, workingSet = 0;
+  ASSERT_EQ(swscanf(line.c_str(), L"handles=%llu threads=%llu privatebytes=%llu workingset=%llu", &handles,
+                    &threads, &privateBytes, &workingSet),
+            4)
+      << Utf8(line);
+  EXPECT_GT(handles, 0u);
+  EXPECT_GE(threads, 1u);
+  EXPECT_GT(privateBytes, 0u);
+  EXPECT_GT(workingSet, 0u);
+}
+
+// The figures follow what the process takes: handles, a thread and committed
+// memory taken by this process show in the figures of its own window.
+TEST(UiDriverProcessFiguresTest, HandlesThreadsAndMemoryTakenShowInTheFigures) {
+  const HWND window = CreateWindowExW(0, L"STATIC", L"figures", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  std::wstring error;
+  const std::optional<ProcessFigures> before = FiguresOfWindowProcess(window, error);
+  ASSERT_TRUE(before) << Utf8(error);
+
+  constexpr int kEvents = 40;
+  std::vector<HANDLE> events;
+  for (int i = 0; i < kEvents; ++i) events.push_back(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = CreateThread(
+      nullptr, 0, [](void* event) -> DWORD { return WaitForSingleObject(static_cast<HANDLE>(event), 10000); },
+      stop, 0, nullptr);
+  constexpr SIZE_T kMemory = 64u << 20;
+  void* memory = VirtualAlloc(nullptr, kMemory, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  ASSERT_NE(memory, nullptr);
+  std::memset(memory, 1, kMemory);  // used, not only committed
+
+  const std::optional<ProcessFigures> after = FiguresOfWindowProcess(window, error);
+  ASSERT_TRUE(after) << Utf8(error);
+  EXPECT_GE(after->handles, before->handles + kEvents);
+  EXPECT_GE(after->threads, before->threads + 1);
+  EXPECT_GE(after->privateBytes, before->privateBytes + kMemory);
+
+  VirtualFree(memory, 0, MEM_RELEASE);
+  SetEvent(stop);
+  WaitForSingleObject(thread, 10000);
+  CloseHandle(thread);
+  CloseHandle(stop);
+  for (HANDLE event : events) CloseHandle(event);
+  DestroyWindow(window);
 }
 
 TEST(UiDriverCloseTest, CloseEndsTheProgramAndGoneSeesItGo) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "uidriver/ProcessFigures.h"
 #include "uidriver/WindowFinder.h"
 
 namespace dezor::uidriver {
@@ -386,6 +387,16 @@ CommandResult Close(Arguments arguments) {
   return Success();
 }
 
+// The handles, threads and memory of the process that owns the window.
+CommandResult Process(Arguments arguments) {
+  std::wstring error;
+  const HWND top = TopLevel(arguments[0], error);
+  if (top == nullptr) return Failure(error);
+  const std::optional<ProcessFigures> figures = FiguresOfWindowProcess(top, error);
+  if (!figures) return Failure(error);
+  return Success(FormatProcessFigures(*figures));
+}
+
 HWND WaitForMessageBox(const std::wstring& title) {
   return WaitForTopLevelWindow(ParseTitlePattern(title), kDefaultTimeoutMs, kDialogClass);
 }
@@ -542,6 +553,7 @@ constexpr Command kCommands[] = {
     {L"close", L"<title>", 1, 0, &Close},
     {L"msgbox", L"<title>", 1, 0, &MessageBoxText},
     {L"answer", L"<title> ok|yes|no", 2, 0, &Answer},
+    {L"process", L"<title>", 1, 0, &Process},  // handles, threads, memory
 };
 
 }  // namespace

@@ -135,4 +135,11 @@ std::uint32_t SimulatedDropSeconds(RegistryPort& registry, const SettingsKeys& k
   return seconds ? *seconds : 0;
 }
 
+bool HealthProbingEnabled(RegistryPort& registry, const SettingsKeys& keys) {
+  const RegistryRead value = registry.ReadValue(ServiceSettingsKey(keys), kHealthProbingValue);
+  if (!value.keyOpened || !value.value) return true;
+  const auto* flag = std::get_if<std::uint32_t>(&*value.value);
+  return !flag || *flag != 0;
+}
+
 }  // namespace dezor

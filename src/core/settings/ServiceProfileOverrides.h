@@ -44,4 +44,11 @@ inline constexpr TextView kSimulatedDropSecondsValue = u"simulateddropseconds";
 // anything else, or missing) keeps connections up.
 std::uint32_t SimulatedDropSeconds(RegistryPort& registry, const SettingsKeys& keys);
 
+inline constexpr TextView kHealthProbingValue = u"healthprobing";
+
+// "healthprobing" as a REG_DWORD 0 switches off the echoes that measure the
+// connected line's health (where ICMP must stay quiet, and to measure what the
+// probing costs); anything else, or nothing, leaves them on.
+bool HealthProbingEnabled(RegistryPort& registry, const SettingsKeys& keys);
+
 }  // namespace dezor

@@ -43,6 +43,8 @@ struct ClientContext {
   // The network parts (dialing, routes, services) act on a simulated machine;
   // the window captions say so.
   bool simulatedNetwork = false;
+  // The connected line's health is measured (echoes every 2 s).
+  bool healthProbing = true;
 };
 
 }  // namespace dezor

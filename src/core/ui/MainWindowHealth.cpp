@@ -28,7 +28,7 @@ MainWindowHealth::MainWindowHealth(ClientContext& context, MainWindowState& stat
 }
 
 void MainWindowHealth::FollowPhase(ConnectionPhase phase) {
-  if (phase == ConnectionPhase::Connected) {
+  if (phase == ConnectionPhase::Connected && context_.healthProbing) {
     if (!health_.Running()) health_.Start(Target());
   } else {
     health_.Stop();
