@@ -219,7 +219,7 @@ void SavedSelection(test::UiTestBench& bench, bool failures) {
 }
 
 // Overrides only ever give host names of host characters and ports of 1 to 65535.
-void Profile(test::UiTestBench& bench) {
+void Profile(test::UiTestBench& bench, const Registry& registry) {
   const ServiceProfileRead read = LoadServiceProfile(bench.registry, bench.keys);
   const ServiceProfile& p = read.profile;
   for (const Text* host : {&p.PrimaryDiscoveryHost, &p.FallbackDiscoveryHost, &p.BannerHost,
@@ -236,6 +236,11 @@ void Profile(test::UiTestBench& bench) {
   }
   SimulatedNetworkRequested(bench.registry, bench.keys);
   SimulatedDropSeconds(bench.registry, bench.keys);
+  // Only a DWORD 0 switches the health echoes off.
+  if (!HealthProbingEnabled(bench.registry, bench.keys)) {
+    const auto stored = bench.registry.Get(registry.service, kHealthProbingValue);
+    FUZZ_ASSERT(stored && *stored == sim::SimValue(std::uint32_t{0}));
+  }
 }
 
 }  // namespace
@@ -245,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Registry registry{bench};
   Fill(registry, fuzz::Bytes(data, size));
   LoginValues(bench);
-  Profile(bench);
+  Profile(bench, registry);
   SavedSelection(bench, registry.failures);
   Options(bench, registry.failures);
   return 0;
