@@ -2,7 +2,7 @@
 """Writes the seeds of ChangeJournalFuzz into corpus/ChangeJournalFuzz/.
 
 The change journal's records are bytes with a CRC-32, which no one writes by
-hand: this is the hand-made part, in the records' own format (see
+hand: the seeds are made here instead, in the records' own format (see
 src/core/netconfig/JournalCodec.h and JournalChangeCodec.h) and the target's
 chunks ("tag, length (2 bytes), bytes"; tag 0 "journal1", 1 "journal2",
 n + 1 "change<n>", 64 an operation).
@@ -34,7 +34,7 @@ def closed(record):
 
 
 def address(dotted):
-    return struct.unpack("<I", bytes(int(part) for part in dotted.split(".")))[0]
+    return struct.unpack("<I", bytes(int(number) for number in dotted.split(".")))[0]
 
 
 def identity(destination, mask, next_hop, interface):
