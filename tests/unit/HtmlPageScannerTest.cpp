@@ -162,6 +162,29 @@ TEST(HtmlPageScannerTest, LinksKeepTheirTextAndTheTextTheirLineStartsWith) {
   EXPECT_EQ(page.links[3].lineLead, u"");
 }
 
+TEST(HtmlPageScannerTest, LineLeadsEndWithAWholeCharacterAndNoBlankWhereTheyAreCut) {
+  struct Case {
+    const char* name;
+    Text lead;      // the text of the line before its first link
+    Text expected;  // the link's lineLead
+  };
+  const Text thirtyNine(39, u'x');
+  const Text forty(40, u'x');
+  const Text gClef = u"\U0001D11E";  // one character, two code units
+  const Case cases[] = {
+      {"a lead within the limit stays whole", forty, forty},
+      {"a cut just after a blank drops the blank", thirtyNine + u" yz", thirtyNine},
+      {"a cut inside a surrogate pair keeps the pair out", thirtyNine + gClef + u"z", thirtyNine},
+      {"a pair just within the limit stays", Text(38, u'x') + gClef + u"z", Text(38, u'x') + gClef},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScannedPage page = ScanHtmlPage(u"<p>" + c.lead + u"<a href=a.htm>go</a>", kPage);
+    ASSERT_EQ(page.links.size(), 1u);
+    EXPECT_EQ(page.links[0].lineLead, c.expected);
+  }
+}
+
 TEST(HtmlPageScannerTest, LinksStopAtTheirLimitWhileTheTextGoesOn) {
   Text html;
   for (std::size_t i = 0; i < kMaxPageLinks + 5; ++i) html += u"<a href=x.htm>x</a>";

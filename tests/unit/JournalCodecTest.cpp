@@ -125,6 +125,38 @@ TEST(JournalCodecTest, ChangesOfEveryKindComeBackAsWritten) {
   EXPECT_EQ(DecodeJournalChanges(unknown.Closed()), std::nullopt);
 }
 
+TEST(JournalCodecTest, TextsOfAnyLengthComeBackAsWritten) {
+  // An adapter's name servers are as long as the registry held them; the
+  // journal must read back whatever it wrote.
+  const Text longServers = [] {
+    Text servers;
+    while (servers.size() <= 5000) servers += u"192.168.100.200,";
+    return servers;
+  }();
+  struct Case {
+    const char* what;
+    std::function<bool()> readsBack;
+  };
+  const Case cases[] = {
+      {"full record",
+       [&] {
+         JournalRecord record = EveryKindOfEntry();
+         record.entries.nameServers.push_back({u"{WIFI}", longServers, 0});
+         return DecodeJournal(EncodeJournal(record)) == record;
+       }},
+      {"change record",
+       [&] {
+         const JournalChangeRecord record{
+             5, {{JournalChangeKind::NameServerRewritten, {}, u"{WIFI}", longServers}}};
+         return DecodeJournalChanges(EncodeJournalChanges(record)) == record;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(c.readsBack());
+  }
+}
+
 TEST(JournalCodecTest, AnyDamageReadsAsNoRecord) {
   struct Case {
     const char* what;

@@ -4,6 +4,9 @@
 // still a true account of the machine.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "core/netconfig/JournalCodec.h"
 #include "core/netconfig/UndoJournaledChanges.h"
 #include "unit/JournalTestMachine.h"
 
@@ -124,6 +127,45 @@ TEST(JournalStorageTest, EachRunBeginsWithAFullRecordThatTakesThePlaceOfTheChang
   next.routes.CreateForwardEntry(kBypassRoute);
   EXPECT_EQ(m.registry.ValueCount(test::kJournalKey), 2u) << "two full records, no change left";
   EXPECT_EQ(m.Stored().addedRoutes.size(), 2006u);
+}
+
+TEST(JournalStorageTest, SequenceNumbersNeverRunOutAndARecordNumberedPastAnyJournalIsDamage) {
+  constexpr std::uint64_t kTop = std::numeric_limits<std::uint64_t>::max();
+  struct Case {
+    std::uint64_t sequence;  // of the newer full record found
+    bool read;               // its entries are this run's start
+    bool saved;              // this run's saves are written and read at the next start
+  };
+  const Case cases[] = {
+      {NetworkJournal::kMaxSequence - 2, true, true},
+      {NetworkJournal::kMaxSequence, true, false},
+      {NetworkJournal::kMaxSequence + 1, false, true},
+      {kTop - 1, false, true},
+      {kTop, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    Machine m;
+    JournalRecord found{c.sequence, 0, {}};
+    found.entries.addedRoutes = {IdentityOf(kServerRoute)};
+    m.registry.Set(test::kJournalKey, NetworkJournal::kFirstValue, EncodeJournal(found));
+    JournalRecord older{3, 0, {}};
+    older.entries.addedRoutes = {IdentityOf(kBypassRoute)};
+    m.registry.Set(test::kJournalKey, NetworkJournal::kSecondValue, EncodeJournal(older));
+    const JournalEntries& start = c.read ? found.entries : older.entries;
+
+    NetworkJournal journal(m.registry, test::kJournalKey, m.log);
+    journal.Load();
+    EXPECT_EQ(journal.Entries(), start);
+    journal.RecordNameServer(u"{LAN}", u"192.168.1.1");
+    EXPECT_EQ(journal.Save(), c.saved);
+    journal.RecordRasEntry(u"1215930745");
+    EXPECT_EQ(journal.Save(), c.saved);
+
+    NetworkJournal next(m.registry, test::kJournalKey, m.log);
+    next.Load();
+    EXPECT_EQ(next.Entries(), c.saved ? journal.Entries() : start);
+  }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ bool JournalReader::U64(std::uint64_t& v) {
 
 bool JournalReader::Units(Text& text) {
   std::uint32_t length = 0;
-  if (!U32(length) || length > kMaxJournalTextUnits || (size_ - at_) / 2 < length) return false;
+  if (!U32(length) || (size_ - at_) / 2 < length) return false;
   text.resize(length);
   for (std::uint32_t i = 0; i < length; ++i) {
     text[i] = static_cast<char16_t>(data_[at_] | (data_[at_ + 1] << 8));

@@ -11,9 +11,10 @@
 
 namespace dezor {
 
-// No real journal comes near these; a count beyond them is damage.
+// No real journal comes near this; a count beyond it is damage. A text's
+// length has no limit of its own (a name server value is as long as the
+// registry held it): like every field, it must fit in the record.
 inline constexpr std::uint32_t kMaxJournalItems = 1'000'000;
-inline constexpr std::uint32_t kMaxJournalTextUnits = 4096;
 
 // Bytes an encoded text and an encoded route take.
 inline std::size_t EncodedTextSize(TextView text) { return 4 + 2 * text.size(); }

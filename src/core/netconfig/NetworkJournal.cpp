@@ -24,7 +24,9 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(RegistryPort& registry, const
 std::optional<JournalRecord> ReadRecord(RegistryPort& registry, const RegistryKey& key, TextView name) {
   const auto bytes = ReadBytes(registry, key, name);
   if (!bytes) return std::nullopt;
-  return DecodeJournal(*bytes);
+  std::optional<JournalRecord> record = DecodeJournal(*bytes);
+  if (record && record->sequence > NetworkJournal::kMaxSequence) return std::nullopt;
+  return record;
 }
 
 // A change that names a route by its identity carries only those fields.
@@ -139,9 +141,13 @@ bool NetworkJournal::Save() {
 }
 
 bool NetworkJournal::WriteFull() {
+  pending_.clear();
+  if (sequence_ >= kMaxSequence) {
+    Refused();
+    return false;
+  }
   const JournalRecord record{sequence_ + 1, bootTime_, entries_};
   const std::vector<std::uint8_t> bytes = EncodeJournal(record);
-  pending_.clear();
   if (!registry_.CreateKey(key_) ||
       !registry_.WriteValue(key_, nextIsFirst_ ? kFirstValue : kSecondValue, RegistryValue{bytes})) {
     Refused();
@@ -169,7 +175,8 @@ bool NetworkJournal::WriteFull() {
 bool NetworkJournal::WriteChanges(std::vector<std::uint8_t> bytes) {
   const std::size_t size = bytes.size();
   pending_.clear();
-  if (!registry_.WriteValue(key_, ChangeValueName(sequence_ + 1), RegistryValue{std::move(bytes)})) {
+  if (sequence_ >= kMaxSequence ||
+      !registry_.WriteValue(key_, ChangeValueName(sequence_ + 1), RegistryValue{std::move(bytes)})) {
     // The next save writes the whole journal again.
     fullDue_ = true;
     Refused();

@@ -29,6 +29,10 @@ class NetworkJournal {
   static constexpr TextView kFirstValue = u"journal1";
   static constexpr TextView kSecondValue = u"journal2";
   static constexpr std::uint32_t kMaxChangeValues = 256;
+  // Every save takes the next sequence number; no journal counts this many.
+  // A full record numbered beyond it is damage that passed its check and is
+  // read as absent, and a save that would number past it is refused.
+  static constexpr std::uint64_t kMaxSequence = std::uint64_t{1} << 62;
 
   NetworkJournal(RegistryPort& registry, RegistryKey key, LogPort& log);
 
@@ -62,9 +66,9 @@ class NetworkJournal {
   void Replace(JournalEntries entries);
 
   // Writes what changed since the last save. False when the registry refused
-  // (no administrator rights): the change then goes ahead unjournaled, as the
-  // system would refuse the change itself too; logged once. True when there
-  // was nothing to write.
+  // (no administrator rights), or the sequence numbers ran out: the change
+  // then goes ahead unjournaled, as the system would refuse the change itself
+  // too; logged once. True when there was nothing to write.
   bool Save();
 
  private:

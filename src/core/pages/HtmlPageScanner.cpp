@@ -34,6 +34,15 @@ bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\u00A0';
 }
 
+// The start of a line's text, at most kMaxLineLead units: never half of a
+// surrogate pair, and no blank where the cut fell after one.
+Text LineLead(const Text& line) {
+  std::size_t end = std::min(line.size(), kMaxLineLead);
+  if (end < line.size() && line[end - 1] >= 0xD800 && line[end - 1] <= 0xDBFF) --end;
+  while (end > 0 && line[end - 1] == u' ') --end;
+  return line.substr(0, end);
+}
+
 template <std::size_t N>
 bool IsOneOf(TextView name, const std::array<TextView, N>& names) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -274,7 +283,7 @@ class Scanner {
     if (!address || page_.links.size() >= kMaxPageLinks) return;
     PageLink link;
     link.address = *address;
-    if (!lineHasLink_) lineLead_ = line_.Value().substr(0, kMaxLineLead);
+    if (!lineHasLink_) lineLead_ = LineLead(line_.Value());
     lineHasLink_ = true;
     link.lineLead = lineLead_;
     link_ = std::move(link);

@@ -7,12 +7,10 @@ namespace dezor::sim {
 
 class VirtualEventLoop::VirtualTimer final : public Timer {
  public:
-  VirtualTimer(VirtualEventLoop* loop, std::string name, std::uint32_t intervalMs, Task onTick,
-               std::uint64_t sequence)
+  VirtualTimer(VirtualEventLoop* loop, std::string name, std::uint32_t intervalMs, Task onTick)
       : loop_(loop),
         name_(std::move(name)),
         interval_(intervalMs),
-        sequence_(sequence),
         onTick_(std::make_shared<Task>(std::move(onTick))) {}
 
   ~VirtualTimer() override {
@@ -47,7 +45,6 @@ class VirtualEventLoop::VirtualTimer final : public Timer {
   std::uint32_t interval_;
   bool enabled_ = false;
   std::uint64_t due_ = 0;
-  std::uint64_t sequence_;
   // Shared so that a handler keeps running when it destroys its own timer.
   std::shared_ptr<Task> onTick_;
 };
@@ -61,8 +58,8 @@ VirtualEventLoop::~VirtualEventLoop() {
 
 std::unique_ptr<Timer> VirtualEventLoop::CreateTimer(std::string name, std::uint32_t intervalMs,
                                                      Task onTick) {
-  auto timer = std::make_unique<VirtualTimer>(this, std::move(name), intervalMs,
-                                              std::move(onTick), nextSequence_++);
+  auto timer =
+      std::make_unique<VirtualTimer>(this, std::move(name), intervalMs, std::move(onTick));
   timers_.push_back(timer.get());
   return timer;
 }

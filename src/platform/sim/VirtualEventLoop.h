@@ -111,7 +111,6 @@ class VirtualEventLoop final : public EventLoop {
   const std::uint32_t startTickCount_;
   const int maxDepth_;
   std::uint64_t now_ = 0;
-  std::uint64_t nextSequence_ = 0;
   std::vector<VirtualTimer*> timers_;  // creation order
   int depth_ = 0;
   bool terminating_ = false;
