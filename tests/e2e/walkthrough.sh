@@ -191,9 +191,10 @@ rows_have() {
   echo "rows lack \"$3\": $ROWS"
   return 1
 }
-# Chooses an area right after the main window shows and waits for its rows.
-# The window's set-up lists the remembered area once the window shows; a
-# choice it overtook is made again (at most three times in all).
+# Chooses an area and waits for its rows. A render of the window that comes
+# between the driver's choice and its notification puts the model's area back:
+# the window's set-up right after it shows, or the tail of a disconnect or a
+# paused test. A choice so overtaken is made again (at most three times in all).
 choose_area() {
   local window=$1 index=$2 row=$3 attempt output
   control_id AreaTxt2
@@ -204,7 +205,7 @@ choose_area() {
     while :; do
       read_rows "$window" "$CONTROL_ID" || return 1
       if [[ "$ROWS" == *"$row"* ]]; then
-        [ "$attempt" -eq 1 ] || echo "chosen $attempt times: the set-up listed the remembered area over the choice"
+        [ "$attempt" -eq 1 ] || echo "chosen $attempt times: a render put the earlier area back over the choice"
         return 0
       fi
       [ "$SECONDS" -lt "$end" ] || break
@@ -572,8 +573,7 @@ chinese_session() {
   step "the tree keeps the tested area" rows_have "$CN_WINDOW" vt1 "香港01"
   act "pause the batch test" click "$CN_WINDOW" btn_speed
   step "batch test pauses" text_is "$CN_WINDOW" btn_speed "批量测速"
-  act "choose another area after the pause" select "$CN_WINDOW" AreaTxt2 1
-  step "after the pause the area lists" rows_have "$CN_WINDOW" vt1 "北京联通01"
+  step "after the pause the area lists" choose_area "$CN_WINDOW" 1 "北京联通01"
   step "after the pause the old rows are gone" rows_lack "$CN_WINDOW" vt1 "香港01"
 
   act "open the speed-test window" click "$CN_WINDOW" cesu
@@ -683,8 +683,7 @@ english_session() {
   # simulated connection drops 2 s after it is up; the drop watcher finds it
   # at its first tick, 20 s after the connection came up, and redials.
   step "the remembered area is listed in English" rows_have "$EN_WINDOW" vt1 "Beijing Unicom 01"
-  act "choose the first area" select "$EN_WINDOW" AreaTxt2 0
-  step "the first area is listed" rows_have "$EN_WINDOW" vt1 "Shanghai Telecom 01"
+  step "the first area is listed" choose_area "$EN_WINDOW" 0 "Shanghai Telecom 01"
   act "connect in English" click "$EN_WINDOW" btn_conn
   step "the line connects in English" text_is "$EN_WINDOW" statuslabel "Connected" 15000
   shot 08b-connected-english
@@ -704,8 +703,7 @@ english_session() {
   # The English status label of a user disconnect is spelt so by design.
   step "disconnected in English" text_is "$EN_WINDOW" statuslabel "Disconected"
   # The next session starts from the area this one leaves selected.
-  act "choose the second area again" select "$EN_WINDOW" AreaTxt2 1
-  step "the second area is listed again" rows_have "$EN_WINDOW" vt1 "Beijing Unicom 01"
+  step "the second area is listed again" choose_area "$EN_WINDOW" 1 "Beijing Unicom 01"
 
   act "exit from the menu" menu "$EN_WINDOW" N7
   step "exit from the menu ends the process" process_ended
