@@ -427,7 +427,11 @@ TEST_F(ConnectionTest, ARedialTakesOnlyAPositiveRedialInterval) {
   const Case cases[] = {{"45 s", 45, 45000},
                         {"none read", std::nullopt, 20000},
                         {"zero", 0, 20000},
-                        {"negative", -30, 20000}};
+                        {"negative", -30, 20000},
+                        // Past 4 294 967 s, seconds × 1000 no longer fits 32 bits: the
+                        // interval is the longest a timer takes, not a few seconds.
+                        {"past 32 bits in ms", 4294968, 0x7FFFFFFF},
+                        {"the largest number", 2147483647, 0x7FFFFFFF}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConnectionBench bench(u"5");
@@ -542,7 +546,9 @@ TEST_F(ConnectionTest, AutomaticChangeIsArmedByTheConnectButtonOnly) {
   const Case cases[] = {{"29", 29, false, false, 30000},
                         {"30", 30, false, true, 40000},
                         {"not a number", std::nullopt, false, false, 30000},
-                        {"IP changer", 30, true, false, 30000}};
+                        {"IP changer", 30, true, false, 30000},
+                      {"past 32 bits in ms", 4294968, false, true, 0x7FFFFFFF},
+                      {"longest a timer takes", 2147473, false, true, 2147483000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConnectionBench bench(u"1");
@@ -575,6 +581,14 @@ TEST_F(ConnectionTest, AFailedDialKicksTheAutomaticChangeAfterOneSecond) {
   EXPECT_EQ(changes, std::vector<std::uint64_t>{2100});
   EXPECT_TRUE(Enabled("autochangeline"));
   EXPECT_EQ(Interval("autochangeline"), 190000u);
+
+  // An interval longer than a timer takes is kicked as the longest one.
+  b_.session.Options.AutoChangeSeconds = 4294968;
+  main_.btn_disconnClick();
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(2100);
+  EXPECT_EQ(changes.size(), 2u);
+  EXPECT_EQ(Interval("autochangeline"), 0x7FFFFFFFu);
 }
 
 TEST_F(ConnectionTest, FailuresBeforeTheDial) {

@@ -1,5 +1,6 @@
 #include "core/vpn/AttemptTeardown.h"
 
+#include "core/base/TimerInterval.h"
 #include "core/vpn/ConnectionControls.h"
 #include "core/vpn/ConnectionTexts.h"
 #include "core/vpn/HangUpAndRemoveEntry.h"
@@ -137,7 +138,7 @@ void AttemptTeardown::KickAutoChange() {
     scope_.log.Note("KickAutoChange", u"another command ran during the wait: no change");
     return;
   }
-  autochange.SetInterval(static_cast<std::uint32_t>(*seconds) * 1000 + 10000);
+  autochange.SetInterval(IntervalOfSeconds(*seconds, 10000));
   scope_.log.Note("KickAutoChange", u"moving on to the next line");
   if (scope_.hooks.autochangelineTimer) scope_.hooks.autochangelineTimer();
   autochange.SetEnabled(true);

@@ -4,6 +4,7 @@
 #include "core/base/TextNumber.h"
 #include "core/base/TextSplit.h"
 #include "core/base/TextTrim.h"
+#include "core/base/TimerInterval.h"
 #include "core/lines/LineCatalogue.h"
 #include "core/protocol/ConnectionCheck.h"
 #include "core/vpn/ConnectionControls.h"
@@ -226,7 +227,7 @@ void ConnectSequence::ArmAutoChange() {
   // No interval (none read, or not a number): the change keeps its schedule.
   if (session.Options.AutoChangeEnabled != Switch::On || !seconds) return;
   if (*seconds < kLowestAutoChangeSeconds) return;
-  scope_.timers.autochangeline.SetInterval(static_cast<std::uint32_t>(*seconds) * 1000 + 10000);
+  scope_.timers.autochangeline.SetInterval(IntervalOfSeconds(*seconds, 10000));
   scope_.timers.autochangeline.SetEnabled(true);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/base/FailureText.h"
 #include "core/base/TextNumber.h"
+#include "core/base/TimerInterval.h"
 #include "core/ports/RasPort.h"
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasStatistics.h"
@@ -66,7 +67,7 @@ void DropWatcher::Redial() {
   const std::optional<int> seconds = session.Options.RedialSeconds;
   if (!seconds) return;
   if (*seconds > 0) {
-    scope_.timers.autodialstatus.SetInterval(static_cast<std::uint32_t>(*seconds) * 1000);
+    scope_.timers.autodialstatus.SetInterval(IntervalOfSeconds(*seconds));
   } else {
     scope_.log.Note("autodialstatus",
                     u"redial interval " + DecimalText(*seconds) + u" is not a positive number: kept",
