@@ -61,7 +61,8 @@ TEST(JournaledRasTest, TheEntryIsOnRecordBeforeItIsWrittenAndMarkedOnceItsDialSt
   RasRun run(m);
   bool recordedFirst = false;
   m.registry.afterWrite = [&](std::size_t) {
-    const RasEntryRecord* record = m.Stored().FindRasEntry(kEntry);
+    const JournalEntries stored = m.Stored();
+    const RasEntryRecord* record = stored.FindRasEntry(kEntry);
     if (record && !record->dialed) recordedFirst = !m.ras.FindEntry(kEntry).has_value();
   };
   run.WriteAndDial();
