@@ -17,7 +17,9 @@ endfunction()
 
 # One libFuzzer program: tests/fuzz/<name>.cpp and any further sources. Its
 # line in fuzz-targets.txt of the build folder ("name path max_len") tells
-# `./dev fuzz` what to run and how long an input may be.
+# `./dev fuzz` what to run and how long an input may be. Each is also a CTest
+# test that fuzzes for FUZZ_SECONDS (10 unless set), as `./dev test` runs it.
+enable_testing()
 set(DEZOR_FUZZ_MANIFEST ${CMAKE_BINARY_DIR}/fuzz-targets.txt)
 file(WRITE ${DEZOR_FUZZ_MANIFEST} "")
 function(dezor_add_fuzz_target name)
@@ -34,4 +36,8 @@ function(dezor_add_fuzz_target name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   dezor_target_defaults(${name})
   file(APPEND ${DEZOR_FUZZ_MANIFEST} "${name} ${CMAKE_CURRENT_BINARY_DIR}/${name} ${F_MAX_LEN}\n")
+  add_test(NAME ${name}
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/fuzz/run-fuzz-target.sh ${name} $<TARGET_FILE:${name}>
+                   ${F_MAX_LEN} ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/test-results/${name}.xml)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 3600)
 endfunction()

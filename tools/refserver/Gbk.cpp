@@ -35,12 +35,15 @@ class Converter {
   std::size_t Convert(std::string_view input, std::string& out) {
     char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
-    char buffer[1024];
     while (inLeft > 0) {
-      char* outPtr = buffer;
-      std::size_t outLeft = sizeof buffer;
+      // Room for the rest at once (GBK and UTF-8 take at most twice the bytes
+      // of each other): one call converts a page, however long.
+      const std::size_t start = out.size();
+      out.resize(start + 2 * inLeft + 8);
+      char* outPtr = out.data() + start;
+      std::size_t outLeft = out.size() - start;
       const std::size_t result = iconv(cd_.get(), &in, &inLeft, &outPtr, &outLeft);
-      out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+      out.resize(static_cast<std::size_t>(outPtr - out.data()));
       if (result == static_cast<std::size_t>(-1) && errno != E2BIG) break;
     }
     iconv(cd_.get(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state

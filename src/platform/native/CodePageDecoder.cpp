@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/native/IconvHandle.h"
 
@@ -29,13 +30,16 @@ Text DecodeCodePage(std::string_view bytes, const std::string& codePage) {
   out.reserve(bytes.size());
   char* in = const_cast<char*>(bytes.data());  // iconv does not write through it
   std::size_t inLeft = bytes.size();
-  char buffer[8192];
+  // Room for the rest at once (UTF-16 takes at most two bytes for each byte of
+  // a code page): one call decodes a page, however long.
+  std::string buffer;
   while (inLeft > 0) {
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
+    buffer.resize(2 * inLeft + 8);
+    char* outPtr = buffer.data();
+    std::size_t outLeft = buffer.size();
     const std::size_t result = iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft);
     const int error = errno;
-    AppendUtf16Le(out, buffer, sizeof buffer - outLeft);
+    AppendUtf16Le(out, buffer.data(), buffer.size() - outLeft);
     if (result != static_cast<std::size_t>(-1)) break;
     if (error == E2BIG) continue;
     out.push_back(kReplacement);
