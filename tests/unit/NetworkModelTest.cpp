@@ -23,19 +23,14 @@
 #include <set>
 #include <tuple>
 
-#include "core/base/Ipv4Text.h"
 #include "core/lines/IniDocument.h"
 #include "core/lines/LineCatalogue.h"
 #include "core/netconfig/MachineNetwork.h"
-#include "core/netconfig/NameServerStore.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/ui/PhaseAgreement.h"
-#include "core/vpn/TunnelClientAddress.h"
-#include "platform/sim/SimDialUpRoutes.h"
-#include "platform/sim/SimRas.h"
-#include "platform/sim/SimRegistry.h"
-#include "platform/sim/SimRouteMachine.h"
-#include "platform/sim/SimServices.h"
+#include "support/ClientRun.h"
+#include "support/HomeMachine.h"
+#include "support/MachineImage.h"
 #include "support/MainWindowTestParts.h"
 #include "support/UiTestBench.h"
 
@@ -48,14 +43,16 @@ constexpr int kStepsPerSequence = 24;
 // "203.0.113.7" as the catalogue encodes a server address.
 constexpr char16_t kEncodedServer[] = u"E5WRVcVFYcRHcEJkVTFWNlRHcGpQUT09";
 constexpr TextView kServer = u"203.0.113.7";
-constexpr TextView kEthernet = u"{4D36E972-E325-11CE-BFC1-08002BE10318}";
-constexpr TextView kRouter = u"192.168.1.1";
-constexpr std::uint32_t kEthernetIndex = 11;
 constexpr TextView kClientAddress = u"10.8.0.2";
 constexpr TextView kBypass = u"198.51.100.9";
-const RegistryKey kJournalKey{RegistryRoot::LocalMachine, u"SOFTWARE\\zivezororirovo\\netjournal",
-                              RegistryView::Wow32};
-const RegistryKey kRasManKey{RegistryRoot::LocalMachine, Text(kRasManParametersKey)};
+
+using test::AdapterKey;
+using test::ClientRun;
+using test::Ip;
+using test::MachineImage;
+constexpr TextView kEthernet = test::kHomeEthernet;
+constexpr TextView kRouter = test::kHomeRouter;
+constexpr std::uint32_t kEthernetIndex = test::kHomeEthernetIndex;
 
 // The route list "wow": its first range is also one of the machine's own
 // routes, which must survive every removal of the game routes.
@@ -63,152 +60,9 @@ struct GameRange {
   TextView destination;
   TextView mask;
 };
-constexpr GameRange kGameRanges[] = {{u"198.18.1.0", u"255.255.255.0"},
+constexpr GameRange kGameRanges[] = {{test::kHomeOwnGameRoute, test::kHomeOwnGameRouteMask},
                                      {u"198.18.2.0", u"255.255.255.0"},
                                      {u"198.18.3.128", u"255.255.255.128"}};
-
-std::uint32_t Ip(TextView dotted) { return ParseIpv4(dotted).value_or(0); }
-
-RegistryKey AdapterKey(TextView adapter) {
-  return {RegistryRoot::LocalMachine, Text(kTcpipInterfacesKey) + Text(adapter)};
-}
-
-// What the test compares of a machine.
-struct MachineImage {
-  std::vector<std::string> routes;
-  std::map<Text, std::optional<sim::SimValue>> nameServers;  // by adapter key
-  std::optional<sim::SimValue> routerType;
-  std::vector<Text> phonebook;    // entry names
-  std::vector<Text> connections;  // the entries of the connections up or dialing
-  bool operator==(const MachineImage&) const = default;
-};
-
-std::string Describe(const MachineImage& image) {
-  std::string text;
-  for (const std::string& route : image.routes) text.append("  ").append(route).append("\n");
-  for (const Text& entry : image.phonebook) text.append("  phonebook entry ").append(TextToUtf8(entry)).append("\n");
-  for (const Text& entry : image.connections) {
-    text.append("  connection of ").append(TextToUtf8(entry)).append("\n");
-  }
-  for (const auto& [adapter, value] : image.nameServers) {
-    text.append("  NameServer of ").append(TextToUtf8(adapter)).append(": ");
-    if (!value) {
-      text += "(none)\n";
-    } else if (const Text* servers = std::get_if<Text>(&*value)) {
-      text.append("\"").append(TextToUtf8(*servers)).append("\"\n");
-    } else {
-      text += "(not a string)\n";
-    }
-  }
-  return text;
-}
-
-// The machine, which outlives every run of the client on it.
-struct Machine {
-  explicit Machine(sim::VirtualEventLoop& loop, std::mt19937& random) : ras(loop), services(loop) {
-    table.AddNeighbour(Ip(kRouter), kEthernetIndex);
-    Ipv4ForwardRow own;  // the machine's own route to the first game range
-    own.destination = Ip(kGameRanges[0].destination);
-    own.mask = Ip(kGameRanges[0].mask);
-    own.nextHop = Ip(kRouter);
-    own.interfaceIndex = kEthernetIndex;
-    own.type = 4;
-    own.protocol = 3;
-    own.metric1 = 35;
-    table.AddMachineRoute(own);
-    if (random() % 2 == 0) {
-      registry.Set(AdapterKey(kEthernet), u"NameServer", Text(u"202.96.128.86,202.96.134.33"));
-    } else {
-      registry.Set(AdapterKey(kEthernet), u"NameServer", Text());
-    }
-    registry.Set(AdapterKey(kEthernet), u"DhcpNameServer", Text(kRouter));
-    registry.Set(kRasManKey, u"RouterType", std::uint32_t{7});
-    services.AddWindowsRasServices();
-    ras.AddEntry(u"Office", sim::SimRas::Entry{});  // another program's entry
-    atBoot = table;
-  }
-
-  // The machine restarts after a power loss: every connection is gone and
-  // the routing table is Windows' own again; the registry and the phonebook
-  // (a file) stay.
-  void Restart() {
-    ras.Restart();
-    table = atBoot;
-    routes.Sync();
-  }
-
-  MachineImage Image() {
-    routes.Sync();
-    MachineImage image;
-    for (const Ipv4ForwardRow& row : table.Routes()) {
-      image.routes.push_back(sim::SimRouteMachine::DescribeRoute(row));
-    }
-    for (const sim::SimInterface& adapter : table.Interfaces()) {
-      if (!adapter.tunnel) image.nameServers[adapter.name] = registry.Get(AdapterKey(adapter.name), u"NameServer");
-    }
-    image.routerType = registry.Get(kRasManKey, u"RouterType");
-    image.phonebook = ras.EntryNames();
-    for (const RasActiveConnection& connection : ras.ActiveConnections()) {
-      image.connections.push_back(connection.entryName);
-    }
-    return image;
-  }
-
-  sim::SimRas ras;
-  sim::SimRouteMachine table = sim::SimRouteMachine::HomeComputer();
-  sim::SimRouteMachine atBoot;  // the table as Windows makes it at boot
-  sim::SimDialUpRoutes routes{table, ras};
-  sim::SimRegistry registry;
-  sim::SimServices services;
-};
-
-// The network side as the connection engine reaches it, with a look before
-// each route preparation (the connect handlers and every redial make one).
-class WatchedNetwork final : public NetworkChanges {
- public:
-  explicit WatchedNetwork(NetworkChanges& network) : network_(network) {}
-  std::function<void(const RoutingChoice& choice)> beforePrepare;
-  std::function<void()> beforeApply;
-
-  void PrepareRoutesBeforeDial(TextView server, const RoutingChoice& choice) override {
-    if (beforePrepare) beforePrepare(choice);
-    network_.PrepareRoutesBeforeDial(server, choice);
-  }
-  void ApplyNetworkOnConnected(const RoutingChoice& choice) override {
-    if (beforeApply) beforeApply();
-    network_.ApplyNetworkOnConnected(choice);
-  }
-  void RestoreNetworkOnDisconnect() override { network_.RestoreNetworkOnDisconnect(); }
-  void RestoreLocalDns() override { network_.RestoreLocalDns(); }
-  void RestoreNetworkOnExit() override { network_.RestoreNetworkOnExit(); }
-  ProhibitIpSecState ReadProhibitIpSec() override { return network_.ReadProhibitIpSec(); }
-  bool SetProhibitIpSec() override { return network_.SetProhibitIpSec(); }
-  void ForceL2tpPrerequisites() override { network_.ForceL2tpPrerequisites(); }
-
- private:
-  NetworkChanges& network_;
-};
-
-// One run of the client: from its start to its exit or its death.
-struct ClientRun {
-  ClientRun(test::UiTestBench& b, test::MainWindowTestParts& parts, Machine& m)
-      : network(b.session, MachineNetworkPorts{
-                               .routes = m.routes,
-                               .ras = m.ras,
-                               .registry = m.registry,
-                               .services = m.services,
-                               .systemFacts = b.facts,
-                               .loop = b.loop,
-                               .log = b.diagnostics,
-                               .journalKey = kJournalKey,
-                               .tunnelClientAddress = [&b, &m] { return TunnelClientAddress(m.ras, b.session); },
-                           }),
-        main(b.context, parts.Parts(), {network.Ras(), watched, parts.clock}, parts.IpChange()) {}
-
-  MachineNetwork network;
-  WatchedNetwork watched{network};
-  MainWindowModel main;
-};
 
 // The six route lists of 20 000 slots each are allocated once for the whole
 // test and handed from run to run (allocating them afresh would dominate
@@ -243,7 +97,7 @@ class Sequence {
       : random_(seed), counts_(counts), routeLists_(routeLists) {
     b_.facts.SetHostAddress(Text(kServer), Text(kServer));
     b_.session.Options.StopLocalNetwork = random_() % 2 == 0 ? Switch::Off : Switch::On;
-    baseline_ = machine_.Image();
+    baseline_ = test::ImageOf(machine_);
     // The user clicks inside the client's waits: its pumps and its boxes.
     b_.loop.SetWaitObserver([this] { MaybeClickInsideAWait(); });
     b_.prompt.whileShown = [this] { MaybeClickInsideAWait(); };
@@ -553,14 +407,14 @@ class Sequence {
   }
 
   void ExpectAsBefore(const char* when) {
-    MachineImage now = machine_.Image();
+    MachineImage now = test::ImageOf(machine_);
     // Mode two's setting stays once made.
     now.routerType = baseline_.routerType;
     EXPECT_EQ(now, baseline_) << when << "; before:\n"
-                              << Describe(baseline_) << "now:\n"
-                              << Describe(now);
+                              << test::Describe(baseline_) << "now:\n"
+                              << test::Describe(now);
     EXPECT_TRUE(run_ == nullptr || run_->network.Journal().Empty()) << when;
-    const auto prohibit = machine_.registry.Get(kRasManKey, kProhibitIpSecValue);
+    const auto prohibit = machine_.registry.Get(test::RasManKey(), kProhibitIpSecValue);
     EXPECT_TRUE(!prohibit || *prohibit == sim::SimValue(std::uint32_t{1})) << when;
   }
 
@@ -605,7 +459,8 @@ class Sequence {
   RouteState& routeLists_;
   test::UiTestBench b_;
   test::MainWindowTestParts parts_{b_.loop};
-  Machine machine_{b_.loop, random_};
+  // The ethernet adapter has DNS servers of its own, or takes DHCP's.
+  test::HomeMachine machine_{b_.loop, random_() % 2 == 0 ? Text(u"202.96.128.86,202.96.134.33") : Text()};
   MachineImage baseline_;
   std::unique_ptr<ClientRun> run_;
   bool gameOnly_ = false;

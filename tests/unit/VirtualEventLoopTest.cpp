@@ -235,6 +235,46 @@ TEST_F(VirtualEventLoopTest, OwnTimerFiresInsideItsHandlersWait) {
                                  "enter@3000 depth 1"));
 }
 
+TEST_F(VirtualEventLoopTest, AnActivityObserverSeesHandlersAndTheirPumpsAndSleeps) {
+  // A 2 s wait at 1000 ms with a 1.5 s timer ticking once inside it: the
+  // wait sleeps up to the tick, pumps it, and sleeps out the rest of its 2 s.
+  std::vector<std::string> seen;
+  loop_.SetActivityObserver([&](const LoopActivity& a) {
+    const std::string at = " depth " + std::to_string(a.depth) + " @" + std::to_string(a.from);
+    switch (a.kind) {
+      case LoopActivity::Kind::HandlerBegins:
+        seen.push_back("begins " + std::string(a.handler) + at);
+        break;
+      case LoopActivity::Kind::HandlerEnds:
+        seen.push_back("ends " + std::string(a.handler) + at);
+        break;
+      case LoopActivity::Kind::Pump:
+        seen.push_back("pump" + at);
+        break;
+      case LoopActivity::Kind::Sleep:
+        seen.push_back("sleep " + std::to_string(a.maxMs) + at + "-" + std::to_string(a.to));
+        break;
+    }
+  });
+  std::unique_ptr<Timer> waiter;
+  std::unique_ptr<Timer> ticker;
+  waiter = loop_.CreateTimer("waiter", 1000, [&] {
+    waiter->SetEnabled(false);
+    DelayWithMessages(loop_, 2000);
+  });
+  ticker = loop_.CreateTimer("ticker", 1500, [&] { ticker->SetEnabled(false); });
+  waiter->SetEnabled(true);
+  ticker->SetEnabled(true);
+  loop_.AdvanceTo(5000);
+
+  EXPECT_THAT(seen, ElementsAre("begins timer 'waiter' depth 1 @1000", "pump depth 1 @1000",
+                                "sleep 2000 depth 1 @1000-1500", "pump depth 1 @1500",
+                                "begins timer 'ticker' depth 2 @1500",
+                                "ends timer 'ticker' depth 2 @1500",
+                                "sleep 1500 depth 1 @1500-3000",
+                                "ends timer 'waiter' depth 1 @3000"));
+}
+
 TEST_F(VirtualEventLoopTest, DisablingATimerInsideAnotherHandlerPreventsItsPendingTick) {
   struct Case {
     const char* what;

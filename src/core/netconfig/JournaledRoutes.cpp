@@ -99,4 +99,17 @@ std::vector<std::uint32_t> JournaledRoutes::DeleteForwardEntries(std::span<const
   return results;
 }
 
+void JournaledRoutes::ForgetRoutesGone() {
+  if (journal_.Entries().addedRoutes.empty()) return;
+  const std::optional<TableRows> table = ReadTableRows(routes_);
+  if (!table) return;
+  std::vector<RouteIdentity> gone;
+  for (const RouteIdentity& id : journal_.Entries().addedRoutes) {
+    if (!table->contains(id)) gone.push_back(id);
+  }
+  bool changed = false;
+  for (const RouteIdentity& id : gone) changed |= journal_.ForgetAddedRoute(id);
+  if (changed) journal_.Save();
+}
+
 }  // namespace dezor

@@ -22,6 +22,13 @@ class JournaledRoutes final : public RouteWritesDecorator {
   std::vector<std::uint32_t> CreateForwardEntries(std::span<const Ipv4ForwardRow> rows) override;
   std::vector<std::uint32_t> DeleteForwardEntries(std::span<const Ipv4ForwardRow> rows) override;
 
+  // Forgets the routes the client added that the table no longer has:
+  // Windows takes a tunnel's routes away with its interface, so the game
+  // routes are gone before the disconnect would delete them, and each
+  // connection's tunnel has an address and an interface of its own. Nothing
+  // when the table cannot be read.
+  void ForgetRoutesGone();
+
  private:
   NetworkJournal& journal_;
 };

@@ -36,6 +36,7 @@ MachineNetwork::MachineNetwork(Session& session, MachineNetworkPorts ports)
 }
 
 void MachineNetwork::CompositeFinished(std::string_view composite) {
+  journaledRoutes_.ForgetRoutesGone();
   // The route state keeps the 32-bit interface index in an int.
   const RouteState& routing = configuration_.State();
   ports_.log.Write(LogLevel::Info, "network",

@@ -126,7 +126,14 @@ void VirtualEventLoop::RunHandler(const std::string& what, const Task& handler) 
     explicit DepthGuard(int& d) : depth(d) { ++depth; }
     ~DepthGuard() { --depth; }
   } guard(depth_);
+  Tell(LoopActivity::Kind::HandlerBegins, what, now_);
   if (handler) handler();
+  Tell(LoopActivity::Kind::HandlerEnds, what, now_);
+}
+
+void VirtualEventLoop::Tell(LoopActivity::Kind kind, std::string_view handler, std::uint64_t from,
+                            std::uint32_t maxMs) const {
+  if (activityObserver_) activityObserver_({kind, handler, depth_, from, now_, maxMs});
 }
 
 void VirtualEventLoop::ReportRunaway() const { throw EventLoopRunaway(runawayReport_); }
@@ -137,6 +144,7 @@ void VirtualEventLoop::ProcessPendingEvents() {
     waitObserver_();
     observing_ = false;
   }
+  Tell(LoopActivity::Kind::Pump, {}, now_);
   RunPending();
 }
 
@@ -159,7 +167,9 @@ void VirtualEventLoop::WaitForEvents(std::uint32_t maxMs) {
   if (const VirtualTimer* timer = EarliestDue(); timer && timer->due_ < until) {
     until = timer->due_;
   }
+  const std::uint64_t from = now_;
   now_ = std::max(now_, until);
+  Tell(LoopActivity::Kind::Sleep, {}, from, maxMs);
 }
 
 void VirtualEventLoop::AdvanceTo(std::uint64_t time) {

@@ -32,6 +32,22 @@ class EventLoopRunaway : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// One thing the loop did, as an activity observer is told of it.
+struct LoopActivity {
+  enum class Kind {
+    HandlerBegins,  // a timer's tick or a posted task begins (at `depth`, counting it)
+    HandlerEnds,    // and ends
+    Pump,           // a waiting handler processes pending events (ProcessPendingEvents)
+    Sleep,          // a waiting handler waits for events (WaitForEvents) at most `maxMs`
+  };
+  Kind kind = Kind::Pump;
+  std::string_view handler;  // HandlerBegins and HandlerEnds: "timer 'rast12'", "a posted task"
+  int depth = 0;             // handlers running, this one included
+  std::uint64_t from = 0;    // virtual time; a Sleep lasts from `from` to `to`
+  std::uint64_t to = 0;
+  std::uint32_t maxMs = 0;
+};
+
 struct TimerSnapshot {
   std::string name;
   bool enabled = false;
@@ -72,6 +88,12 @@ class VirtualEventLoop final : public EventLoop {
   // puts the user's clicks there, where they arrive on Windows. Not entered
   // again from inside itself.
   void SetWaitObserver(std::function<void()> observer) { waitObserver_ = std::move(observer); }
+  // Told of every handler's beginning and end and of every pump and sleep a
+  // waiting handler makes, as they happen: a test measures from it how long
+  // the client waits and how long it holds the thread without pumping.
+  void SetActivityObserver(std::function<void(const LoopActivity&)> observer) {
+    activityObserver_ = std::move(observer);
+  }
 
   // Virtual milliseconds since the loop was created.
   std::uint64_t Now() const { return now_; }
@@ -107,6 +129,8 @@ class VirtualEventLoop final : public EventLoop {
   bool FireOneDueTimer(std::uint64_t dueBy);
   void RunHandler(const std::string& what, const Task& handler);
   [[noreturn]] void ReportRunaway() const;
+  void Tell(LoopActivity::Kind kind, std::string_view handler, std::uint64_t from,
+            std::uint32_t maxMs = 0) const;
 
   const std::uint32_t startTickCount_;
   const int maxDepth_;
@@ -118,6 +142,7 @@ class VirtualEventLoop final : public EventLoop {
   std::string runawayReport_;
   std::function<void()> waitObserver_;
   bool observing_ = false;
+  std::function<void(const LoopActivity&)> activityObserver_;
 
   mutable std::mutex tasksMutex_;
   std::condition_variable taskPosted_;
