@@ -8,8 +8,6 @@
 
 namespace dezor::test {
 
-std::uint32_t Ip(TextView dotted) { return ParseIpv4(dotted).value_or(0); }
-
 RegistryKey AdapterKey(TextView adapter) {
   return {RegistryRoot::LocalMachine, Text(kTcpipInterfacesKey) + Text(adapter)};
 }

@@ -14,6 +14,7 @@
 #include "platform/sim/SimRouteMachine.h"
 #include "platform/sim/SimServices.h"
 #include "platform/sim/VirtualEventLoop.h"
+#include "support/Ipv4Literal.h"
 
 namespace dezor::test {
 
@@ -24,7 +25,6 @@ inline constexpr std::uint32_t kHomeEthernetIndex = 11;
 inline constexpr TextView kHomeOwnGameRoute = u"198.18.1.0";
 inline constexpr TextView kHomeOwnGameRouteMask = u"255.255.255.0";
 
-std::uint32_t Ip(TextView dotted);
 RegistryKey AdapterKey(TextView adapter);
 RegistryKey RasManKey();
 

@@ -16,10 +16,9 @@
 #include "core/netconfig/NetworkJournal.h"
 #include "platform/sim/MemoryLog.h"
 #include "platform/sim/SimRegistry.h"
+#include "support/Ipv4Literal.h"
 
 namespace dezor::test {
-
-inline std::uint32_t Ip(TextView text) { return *ParseIpv4(text); }
 
 inline Ipv4ForwardRow Route(TextView destination, TextView mask, TextView nextHop, std::uint32_t interfaceIndex,
                             std::uint32_t metric = 25) {
