@@ -290,6 +290,8 @@ TEST_F(UiDriverTest, ProcessFiguresAreReadForTheWindowsProgram) {
   EXPECT_GT(workingSet, 0u);
 }
 
+DWORD WINAPI WaitForStop(void* stop) { return WaitForSingleObject(static_cast<HANDLE>(stop), 10000); }
+
 // The figures follow what the process takes: handles, a thread and committed
 // memory taken by this process show in the figures of its own window.
 TEST(UiDriverProcessFiguresTest, HandlesThreadsAndMemoryTakenShowInTheFigures) {
@@ -304,9 +306,7 @@ TEST(UiDriverProcessFiguresTest, HandlesThreadsAndMemoryTakenShowInTheFigures) {
   std::vector<HANDLE> events;
   for (int i = 0; i < kEvents; ++i) events.push_back(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE thread = CreateThread(
-      nullptr, 0, [](void* event) -> DWORD { return WaitForSingleObject(static_cast<HANDLE>(event), 10000); },
-      stop, 0, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, &WaitForStop, stop, 0, nullptr);
   constexpr SIZE_T kMemory = 64u << 20;
   void* memory = VirtualAlloc(nullptr, kMemory, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
   ASSERT_NE(memory, nullptr);
