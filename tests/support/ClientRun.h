@@ -2,6 +2,11 @@
 // One run of the real client on a simulated home computer, from its start to
 // its exit or its death: the network side with its change journal over the
 // machine, and the main window model over that network side.
+#include <memory>
+
+#include "core/base/TextNumber.h"
+#include "core/lines/IniDocument.h"
+#include "core/lines/LineCatalogue.h"
 #include "core/netconfig/MachineNetwork.h"
 #include "core/ports/RasPort.h"
 #include "core/ui/MainWindowModel.h"
@@ -34,6 +39,29 @@ struct ClientRun {
                                .tunnelClientAddress = [&b, &m] { return TunnelClientAddress(m.ras, b.session); },
                            }),
         main(b.context, parts.Parts(), {network.Ras(), watched, parts.clock}, parts.IpChange()) {}
+
+  // Lists Shanghai's lines 上海01 to 上海0`lines` (at most 9), all of the
+  // server `encodedServer` with the credential scheme `scheme` ("5": the
+  // user's own, "2": issued by the server at each connect), beside wow's three
+  // game routes; the first line is focused and all traffic is chosen.
+  void ListHomeLines(Session& session, TextView encodedServer, int lines, TextView scheme) {
+    Text catalogue = u"[上海]\r\n";
+    for (int i = 1; i <= lines; ++i) {
+      catalogue += u"上海0" + DecimalText(i) + u"=" + Text(encodedServer) + u",35%,1," + Text(scheme) + u"\r\n";
+    }
+    session.LineCatalogue = ParseCatalogue(catalogue);
+    session.RouteCatalogue = std::make_shared<IniDocument>(Text(
+        u"[全部游戏]\n"
+        u"[wow]\n"
+        u"1 = 198.18.1.0|255.255.255.0\n"
+        u"2 = 198.18.2.0|255.255.255.0\n"
+        u"3 = 198.18.3.128|255.255.255.128\n"));
+    MainWindowState& state = main.MutableState();
+    state.AreaTxt2 = ComboBox{{u"上海"}, 0};
+    main.Lines().ListAreaLines(u"上海", u"", true);
+    main.vt1FocusChanged(0);
+    state.routetype = ComboBox{{u"全部游戏", u"wow"}, 0};
+  }
 
   MachineNetwork network;
   WatchedNetwork watched{network};

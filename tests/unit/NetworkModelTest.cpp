@@ -23,8 +23,6 @@
 #include <set>
 #include <tuple>
 
-#include "core/lines/IniDocument.h"
-#include "core/lines/LineCatalogue.h"
 #include "core/netconfig/MachineNetwork.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/ui/PhaseAgreement.h"
@@ -224,20 +222,7 @@ class Sequence {
     session.ControlServerAddress = u"10.0.0.1:80";
     session.BypassIp = Text(kBypass);
     // Two lines, so that an IP change has a next one.
-    session.LineCatalogue = ParseCatalogue(u"[上海]\r\n上海01=" + Text(kEncodedServer) +
-                                           u",35%,1,5\r\n上海02=" + Text(kEncodedServer) +
-                                           u",35%,1,5\r\n");
-    session.RouteCatalogue = std::make_shared<IniDocument>(Text(
-        u"[全部游戏]\n"
-        u"[wow]\n"
-        u"1 = 198.18.1.0|255.255.255.0\n"
-        u"2 = 198.18.2.0|255.255.255.0\n"
-        u"3 = 198.18.3.128|255.255.255.128\n"));
-    MainWindowState& state = run_->main.MutableState();
-    state.AreaTxt2 = ComboBox{{u"上海"}, 0};
-    run_->main.Lines().ListAreaLines(u"上海", u"", true);
-    run_->main.vt1FocusChanged(0);
-    state.routetype = ComboBox{{u"全部游戏", u"wow"}, 0};
+    run_->ListHomeLines(session, kEncodedServer, 2, u"5");
   }
 
   // The program starts: the journal's leftovers undone first, then the
