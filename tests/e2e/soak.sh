@@ -34,6 +34,7 @@ USER_KEY='HKCU\Software\zivezororirovo'
 WINDOW='~Dezor v2.1'
 APP_PID=
 FAILURE=
+FIGURES=
 
 drive() { "$WINE64" "$UIDRIVER_EXE" "$@" 2>&1; }
 reg() { "$WINE64" reg "$@" >/dev/null 2>&1; }
@@ -42,17 +43,23 @@ id_of() { sed -n "s/^#define IDC_$1 \([0-9][0-9]*\)\b.*/\1/p" "$CONTROL_IDS"; }
 write_report() {
   [ -n "${RESULTS_XML:-}" ] || return 0
   mkdir -p "$(dirname "$RESULTS_XML")"
-  local failures=0 message
+  local failures=0 message figures properties=
   [ -z "$FAILURE" ] || failures=1
   message=$(printf '%s' "$FAILURE" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g')
+  if [ -n "$FIGURES" ]; then
+    # The summary of ./dev test prints a case's "figures", passed or not.
+    figures=$(printf '%s' "$FIGURES" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' \
+      -e 's/"/\&quot;/g' -e 's/$/\&#x0A;/' | tr -d '\n')
+    properties="<properties><property name=\"figures\" value=\"$figures\"/></properties>"
+  fi
   {
     echo '<?xml version="1.0" encoding="UTF-8"?>'
     echo "<testsuites tests=\"1\" failures=\"$failures\" errors=\"0\" name=\"dezor_soak\">"
     echo "<testsuite name=\"Soak\" tests=\"1\" failures=\"$failures\">"
     if [ "$failures" -eq 1 ]; then
-      echo "<testcase name=\"flat\"><failure message=\"$message\"/></testcase>"
+      echo "<testcase name=\"flat\">$properties<failure message=\"$message\"/></testcase>"
     else
-      echo '<testcase name="flat"/>'
+      echo "<testcase name=\"flat\">$properties</testcase>"
     fi
     echo '</testsuite></testsuites>'
   } >"$RESULTS_XML"
@@ -145,12 +152,15 @@ APP_PID=
 [ "$rc" -eq 0 ] || fail "dezor.exe ended with exit code $rc"
 
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
-echo "soak: $ROUNDS rounds of connect and disconnect in $elapsed s (a batch test every fifth)"
-printf '  %-14s %12s %12s\n' "" "start" "end"
-printf '  %-14s %12s %12s\n' "handles" "$start_handles" "$HANDLES"
-printf '  %-14s %12s %12s\n' "threads" "$start_threads" "$THREADS"
-printf '  %-14s %12s %12s\n' "private memory" "$(mib "$start_private")" "$(mib "$PRIVATE_BYTES")"
-printf '  %-14s %12s %12s\n' "working set" "$(mib "$start_working")" "$(mib "$WORKING_SET")"
+FIGURES=$(
+  echo "soak: $ROUNDS rounds of connect and disconnect in $elapsed s (a batch test every fifth)"
+  printf '  %-14s %12s %12s\n' "" "start" "end"
+  printf '  %-14s %12s %12s\n' "handles" "$start_handles" "$HANDLES"
+  printf '  %-14s %12s %12s\n' "threads" "$start_threads" "$THREADS"
+  printf '  %-14s %12s %12s\n' "private memory" "$(mib "$start_private")" "$(mib "$PRIVATE_BYTES")"
+  printf '  %-14s %12s %12s\n' "working set" "$(mib "$start_working")" "$(mib "$WORKING_SET")"
+)
+echo "$FIGURES"
 
 problems=()
 [ "$HANDLES" -le $((start_handles + MAX_MORE_HANDLES)) ] ||

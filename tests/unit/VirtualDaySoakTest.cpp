@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,8 +27,6 @@
 #include <vector>
 
 #include "core/base/TextNumber.h"
-#include "core/lines/IniDocument.h"
-#include "core/lines/LineCatalogue.h"
 #include "core/netconfig/L2tpPrerequisites.h"
 #include "core/ui/MainWindowModel.h"
 #include "core/ui/PhaseAgreement.h"
@@ -214,21 +213,7 @@ class VirtualDay {
     // Lines whose credentials the server issues (scheme "2"): each connect
     // asks the connection check, and each connection is reported and has
     // its account checked.
-    session.LineCatalogue = ParseCatalogue(u"[上海]\r\n上海01=" + Text(test::kEncodedServer) +
-                                           u",35%,1,2\r\n上海02=" + Text(test::kEncodedServer) +
-                                           u",35%,1,2\r\n上海03=" + Text(test::kEncodedServer) +
-                                           u",35%,1,2\r\n");
-    session.RouteCatalogue = std::make_shared<IniDocument>(Text(
-        u"[全部游戏]\n"
-        u"[wow]\n"
-        u"1 = 198.18.1.0|255.255.255.0\n"
-        u"2 = 198.18.2.0|255.255.255.0\n"
-        u"3 = 198.18.3.128|255.255.255.128\n"));
-    MainWindowState& state = run_->main.MutableState();
-    state.AreaTxt2 = ComboBox{{u"上海"}, 0};
-    run_->main.Lines().ListAreaLines(u"上海", u"", true);
-    run_->main.vt1FocusChanged(0);
-    state.routetype = ComboBox{{u"全部游戏", u"wow"}, 0};
+    run_->ListHomeLines(session, test::kEncodedServer, 3, u"2");
   }
 
   // One connection's life: the user's choices, the line's behaviour, a
@@ -500,7 +485,7 @@ class VirtualDay {
     }
     const std::size_t dialFailures = LogCount("connection", u"dialupstatus: dial failed") +
                                      LogCount("connection", u"dialupcheck: not connected after 17 s");
-    std::printf(
+    const std::string figures = Formatted(
         "[ soak     ] seed %u: %.1f virtual hours, %llu episodes, %llu steps\n"
         "[ soak     ] connects %llu (%llu mode two, %llu game only) of %llu dials; dial failures %zu "
         "(%zu errors, %zu past the deadline); connection checks unanswered %zu\n"
@@ -547,6 +532,27 @@ class VirtualDay {
         start_.rasConnections, end_.rasConnections, start_.phonebookEntries, end_.phonebookEntries,
         start_.journalRecords, end_.journalRecords, start_.healthSamples, end_.healthSamples,
         start_.logLines, end_.logLines);
+    std::fputs(figures.c_str(), stdout);
+    // The summary of ./dev test prints them from the report.
+    ::testing::Test::RecordProperty("figures", figures);
+  }
+
+#if defined(__MINGW32__)
+  __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)))
+#else
+  __attribute__((format(printf, 1, 2)))
+#endif
+  static std::string Formatted(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::va_list sizing;
+    va_copy(sizing, args);
+    const int size = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    return text;
   }
 
   // "262 ipcheck, 150 statuscheck, ..."

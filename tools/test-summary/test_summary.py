@@ -20,6 +20,8 @@ Rules:
   - A preset that registered or ran no test counts as one failed case.
   - A preset the caller names as unavailable (--unavailable) is reported as not
     run, its registered programs counted as skipped.
+  - A case that records a property "figures" (a soak's counts, say) has them
+    printed under its preset's line, passed or not.
 
 The last line is "N passed, N failed, N skipped"; the exit status is 0 only when
 nothing failed.
@@ -41,6 +43,7 @@ class Tally:
     skipped: int = 0
     failures: list = field(default_factory=list)  # "program: case: why"
     skips: list = field(default_factory=list)     # "program: case: why"
+    figures: list = field(default_factory=list)   # ("program: case", text)
 
     def add(self, other):
         self.passed += other.passed
@@ -48,6 +51,7 @@ class Tally:
         self.skipped += other.skipped
         self.failures += other.failures
         self.skips += other.skips
+        self.figures += other.figures
 
     def fail(self, what):
         self.failed += 1
@@ -81,6 +85,15 @@ def skip_reason(element):
     return first_line("\n".join(lines)) or "skipped"
 
 
+def recorded_figures(case):
+    """The case's property "figures": GoogleTest writes it as a property element,
+    older versions as an attribute of the case."""
+    for prop in case.iter("property"):
+        if prop.get("name") == "figures":
+            return prop.get("value", "")
+    return case.get("figures")
+
+
 def read_report(path, program):
     """The tally of one JUnit report, or None when it is missing or unreadable."""
     try:
@@ -93,6 +106,9 @@ def read_report(path, program):
     cases = list(root.iter("testcase"))
     failed_cases = 0
     for case in cases:
+        figures = recorded_figures(case)
+        if figures and figures.strip():
+            tally.figures.append((f"{program}: {case_name(case)}", figures))
         problem = case.find("failure")
         if problem is None:
             problem = case.find("error")
@@ -292,6 +308,11 @@ def main(argv=None):
             print(f"   ... and {len(tally.failures) - 40} more failures")
         for line in tally.skips:
             print(f"   skipped {line}")
+        for title, text in tally.figures:
+            print(f"   figures {title}")
+            for line in text.splitlines():
+                if line.strip():
+                    print(f"           {line.rstrip()}")
         total.add(tally)
     print(f"{total.passed} passed, {total.failed} failed, {total.skipped} skipped")
     sys.stdout.flush()

@@ -197,6 +197,32 @@ class SummaryLineTest(unittest.TestCase):
             self.assertEqual(status, 1)
             self.assertEqual(lines[-1], "2 passed, 1 failed, 0 skipped")
 
+    def test_recorded_figures_are_printed_under_their_preset(self):
+        # GoogleTest's property element, an older report's attribute, and a
+        # failed case's figures, which show too.
+        report = """<?xml version="1.0" encoding="UTF-8"?>
+<testsuites tests="3" failures="1" errors="0">
+  <testsuite name="Soak" tests="3" failures="1">
+    <testcase name="Day" status="run" classname="Soak">
+      <properties><property name="figures" value="24.0 virtual hours&#x0A;drops 42&#x0A;"/></properties>
+    </testcase>
+    <testcase name="Old" status="run" classname="Soak" figures="handles 79 / 79"/>
+    <testcase name="Flat" status="run" classname="Soak" figures="threads 13 / 15">
+      <failure message="threads grew"/>
+    </testcase>
+  </testsuite>
+</testsuites>
+"""
+        with tempfile.TemporaryDirectory() as root:
+            preset = Preset(root, "p").register("soak").ran(ctest_case("soak", "fail")).report("soak", report)
+            status, lines = self.run_main(["--preset", f"p={preset.dir}"])
+        self.assertEqual(status, 1)
+        self.assertEqual(lines[lines.index("   figures soak: Soak.Day") + 1:][:2],
+                         ["           24.0 virtual hours", "           drops 42"])
+        self.assertIn("   figures soak: Soak.Old", lines)
+        self.assertIn("           threads 13 / 15", lines)
+        self.assertEqual(lines[-1], "2 passed, 1 failed, 0 skipped")
+
 
 if __name__ == "__main__":
     sys.exit(run_checks(sys.modules[__name__], __doc__, "test_summary"))
