@@ -21,7 +21,8 @@ Rules:
   - A preset the caller names as unavailable (--unavailable) is reported as not
     run, its registered programs counted as skipped.
   - A case that records a property "figures" (a soak's counts, say) has them
-    printed under its preset's line, passed or not.
+    printed under its preset's line, passed or not; figures printed already
+    under an earlier preset are named, not printed again.
 
 The last line is "N passed, N failed, N skipped"; the exit status is 0 only when
 nothing failed.
@@ -295,6 +296,7 @@ def main(argv=None):
         not_run.setdefault(name, []).append(parse_not_run(text, reasons.get(name, "left out here")))
 
     total = Tally()
+    printed_figures = {}  # text: the preset it was printed under
     for name, build_dir in presets:
         if name in unavailable:
             tally = tally_unavailable(build_dir, unavailable[name])
@@ -309,6 +311,10 @@ def main(argv=None):
         for line in tally.skips:
             print(f"   skipped {line}")
         for title, text in tally.figures:
+            if text in printed_figures:
+                print(f"   figures {title}: as under {printed_figures[text]}")
+                continue
+            printed_figures[text] = name
             print(f"   figures {title}")
             for line in text.splitlines():
                 if line.strip():

@@ -215,13 +215,19 @@ class SummaryLineTest(unittest.TestCase):
 """
         with tempfile.TemporaryDirectory() as root:
             preset = Preset(root, "p").register("soak").ran(ctest_case("soak", "fail")).report("soak", report)
-            status, lines = self.run_main(["--preset", f"p={preset.dir}"])
+            # Another preset whose run gave the same figures for Day, other ones for Old.
+            again = Preset(root, "q").register("soak").ran(ctest_case("soak", "fail"))
+            again.report("soak", report.replace("handles 79 / 79", "handles 80 / 80"))
+            status, lines = self.run_main(["--preset", f"p={preset.dir}", "--preset", f"q={again.dir}"])
         self.assertEqual(status, 1)
         self.assertEqual(lines[lines.index("   figures soak: Soak.Day") + 1:][:2],
                          ["           24.0 virtual hours", "           drops 42"])
         self.assertIn("   figures soak: Soak.Old", lines)
         self.assertIn("           threads 13 / 15", lines)
-        self.assertEqual(lines[-1], "2 passed, 1 failed, 0 skipped")
+        self.assertEqual(lines.count("           24.0 virtual hours"), 1)
+        self.assertIn("   figures soak: Soak.Day: as under p", lines)
+        self.assertIn("           handles 80 / 80", lines)
+        self.assertEqual(lines[-1], "4 passed, 2 failed, 0 skipped")
 
 
 if __name__ == "__main__":
