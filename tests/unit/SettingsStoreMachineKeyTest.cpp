@@ -97,6 +97,9 @@ TEST_F(SettingsStoreTest, GameSelectionIsRestoredOnlyForAListThatStillExists) {
       {"first list with the all-other-games name", u"0", kAllOtherGames.data(), 0},
       {"first list with another name", u"0", u"某游戏", std::nullopt},
       {"first list with the name of another language", u"0", u"all other games", std::nullopt},
+      // Only the text "0" is the all-other-games choice; another text naming
+      // 0 is a list number like any other (saved again, it is written "0").
+      {"first list written otherwise", u"-00", u"某游戏", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
