@@ -40,16 +40,17 @@ drive() { "$WINE64" "$UIDRIVER_EXE" "$@" 2>&1; }
 reg() { "$WINE64" reg "$@" >/dev/null 2>&1; }
 id_of() { sed -n "s/^#define IDC_$1 \([0-9][0-9]*\)\b.*/\1/p" "$CONTROL_IDS"; }
 
+xml_escape() { printf '%s' "$1" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g'; }
+
 write_report() {
   [ -n "${RESULTS_XML:-}" ] || return 0
   mkdir -p "$(dirname "$RESULTS_XML")"
   local failures=0 message figures properties=
   [ -z "$FAILURE" ] || failures=1
-  message=$(printf '%s' "$FAILURE" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g')
+  message=$(xml_escape "$FAILURE")
   if [ -n "$FIGURES" ]; then
     # The summary of ./dev test prints a case's "figures", passed or not.
-    figures=$(printf '%s' "$FIGURES" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' \
-      -e 's/"/\&quot;/g' -e 's/$/\&#x0A;/' | tr -d '\n')
+    figures=$(xml_escape "$FIGURES" | sed -e 's/$/\&#x0A;/' | tr -d '\n')
     properties="<properties><property name=\"figures\" value=\"$figures\"/></properties>"
   fi
   {
