@@ -35,6 +35,14 @@ void CheckAddressText(TextView text) {
   if (address) FUZZ_ASSERT(ParseIpv4(FormatIpv4(*address)) == address);
 }
 
+// Whether a slot in use names the row's destination, mask and next hop.
+bool ListNames(const Tmyrouters& list, const Ipv4ForwardRow& row) {
+  return std::any_of(list.begin(), list.end(), [&](const Tmyrouter& slot) {
+    return !slot.destionation.empty() && ParseIpv4(slot.destionation) == row.destination &&
+           ParseIpv4(slot.mask) == row.mask && ParseIpv4(slot.gateway) == row.nextHop;
+  });
+}
+
 void RouteType(const IniDocument& catalogue, const IniDocument::Section& type) {
   // The game list's slots are kept for every input, all free at the start:
   // under the sanitizers a fresh list of 20 000 slots costs more than the rest.
@@ -58,15 +66,26 @@ void RouteType(const IniDocument& catalogue, const IniDocument::Section& type) {
   }
   FUZZ_ASSERT(inUse == filled);
 
-  // The game routes go in through the tunnel and out again without a trace.
+  // The game routes go in through the tunnel and out again without a trace,
+  // except a route the tunnel came up with that the list names too: its
+  // creation fails as already there, and the list's deletion takes it, as the
+  // tunnel's end would. Nothing off the tunnel changes. A list whose first
+  // slot is free installs nothing and, with no gateway to find the tunnel by,
+  // deletes nothing either.
   sim::SimRouteMachine machine = sim::SimRouteMachine::HomeComputer();
-  machine.AddTunnel(kTunnelAddress, false);
+  const std::uint32_t tunnel = machine.AddTunnel(kTunnelAddress, false);
   const std::vector<Ipv4ForwardRow> before = machine.Routes();
   RouteOperations operations(state, machine);
   operations.AddGameRoutes();
   FUZZ_ASSERT(machine.Routes().size() <= before.size() + filled);
   operations.DeleteGameRoutes();
-  FUZZ_ASSERT(machine.Routes() == before);
+  std::vector<Ipv4ForwardRow> expected = before;
+  if (!state.routerlist.front().destionation.empty()) {
+    std::erase_if(expected, [&](const Ipv4ForwardRow& row) {
+      return row.interfaceIndex == tunnel && ListNames(state.routerlist, row);
+    });
+  }
+  FUZZ_ASSERT(machine.Routes() == expected);
   state.routerlist.swap(slots);
 }
 

@@ -73,6 +73,31 @@ TEST_F(RouteOperationsTest, GameRoutesGoThroughTheTunnelAndOnlyTheyGoAgain) {
   EXPECT_EQ(machine.failedDeletes, 0u);
 }
 
+// A game list may name a route the tunnel came up with (its class network
+// here). Adding it fails as already there; deleting the list takes it with the
+// game's own, as the tunnel's end would. Nothing off the tunnel is touched.
+TEST_F(RouteOperationsTest, AGameRouteTheTunnelAlreadyHadGoesWithTheGameRoutes) {
+  const std::uint32_t tunnel = machine.AddTunnel(u"10.8.0.2", false);
+  const auto before = machine.Routes();
+  const Ipv4ForwardRow* classRoute = FindRoute(before, u"10.0.0.0", u"255.0.0.0");
+  ASSERT_NE(classRoute, nullptr) << machine.Dump();
+  ASSERT_EQ(classRoute->interfaceIndex, tunnel);
+
+  GameSlot(0, u"10.0.0.0", u"255.0.0.0");
+  GameSlot(1, u"198.51.100.0", u"255.255.255.0");
+  operations.AddGameRoutes();
+  EXPECT_EQ(machine.failedCreates, 1u) << machine.Dump();
+  EXPECT_EQ(CountRoutes(machine, u"10.0.0.0"), 1u);
+
+  operations.DeleteGameRoutes();
+  auto expected = before;
+  std::erase_if(expected, [&](const Ipv4ForwardRow& row) {
+    return row.destination == Ip(u"10.0.0.0") && row.interfaceIndex == tunnel;
+  });
+  EXPECT_EQ(machine.Routes(), expected) << machine.Dump();
+  EXPECT_EQ(machine.failedDeletes, 0u);
+}
+
 TEST_F(RouteOperationsTest, GameRoutesWithoutTheirTunnelAreSubmittedOnThePlaceholderAndRefused) {
   GameSlot(0, u"203.0.113.0", u"255.255.255.0");
   const auto before = machine.Routes();
