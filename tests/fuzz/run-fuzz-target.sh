@@ -8,8 +8,12 @@
 # memory exhaustion) is kept in BUILD_DIR/crashes/NAME/, its output in
 # BUILD_DIR/logs/NAME.log. With REPORT_XML, the run is also written there as a
 # JUnit report of one case. Exits non-zero when the target found anything.
+# With FUZZ_SEED, libFuzzer starts from that seed, so a run finds what an
+# earlier run with the same seed found (as far as the time allows); without
+# it, each run takes a seed of its own.
 set -uo pipefail
 name=$1 program=$2 max_len=$3 dir=$4 report=${5:-} seconds=${FUZZ_SECONDS:-10}
+seed=${FUZZ_SEED:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 seeds="$here/corpus/$name" work="$dir/work/$name" crashes="$dir/crashes/$name"
 output="$dir/logs/$name.log"
@@ -18,10 +22,15 @@ mkdir -p "$work" "$crashes" "$dir/logs"
 [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
 dictionary=()
 [ -f "$here/$name.dict" ] && dictionary=(-dict="$here/$name.dict")
+seeding=()
+if [ -n "$seed" ]; then
+  [[ "$seed" =~ ^[1-9][0-9]*$ ]] || { echo "$name: FUZZ_SEED must be a whole number above 0" >&2; exit 2; }
+  seeding=(-seed="$seed")
+fi
 
 status=0
 "$program" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 \
-  -print_final_stats=1 -artifact_prefix="$crashes/" "${dictionary[@]}" "$work" \
+  -print_final_stats=1 -artifact_prefix="$crashes/" "${dictionary[@]}" "${seeding[@]}" "$work" \
   >"$output" 2>&1 </dev/null || status=$?
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$output" | tail -1)
 found=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$output" | grep -E '/(crash|leak|timeout|oom)-' || true)
@@ -40,7 +49,7 @@ if [ -n "$report" ]; then
   mkdir -p "$(dirname "$report")"
   failure=
   if [ "$count" -gt 0 ]; then
-    why="$line; kept in $crashes, log $output; $(grep -m1 -E '^(==[0-9]+==ERROR|SUMMARY)' "$output")"
+    why="$line; $(grep -m1 -E 'broken: |^(==[0-9]+==ERROR|SUMMARY)' "$output"); $(grep -m1 '^INFO: Seed:' "$output"); kept in $crashes, log $output"
     why=$(printf '%s' "$why" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g')
     failure="<failure message=\"$why\"/>"
   fi
