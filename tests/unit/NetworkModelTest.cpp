@@ -82,6 +82,7 @@ struct Counts {
   int connectedChecks = 0;
   int gameOnlyChecks = 0;
   int modeTwoConnects = 0;
+  int modeTwoDials = 0;
   int lateErrorDials = 0;
   int commandsInWaits = 0;
   int phaseChecks = 0;
@@ -277,6 +278,8 @@ class Sequence {
     state.routetype.selected = gameOnly_ ? 1 : 0;
     state.sPageControl1.activePage = gameOnly_ ? 1 : 0;
     const bool modeTwo = random_() % 4 == 0;
+    state.rb_lp2p.checked = modeTwo;
+    state.rb_pptp.checked = !modeTwo;
     if (modeTwo) {
       run_->main.rb_lp2pClick();
       ++counts_.modeTwoConnects;
@@ -305,7 +308,15 @@ class Sequence {
       machine_.ras.SetScript(script);
       ++counts_.lateErrorDials;
     }
+    const std::size_t dialsBefore = machine_.ras.Dials().size();
     run_->main.btn_connClick();
+    // The mode chosen is the mode dialled.
+    const auto& dials = machine_.ras.Dials();
+    if (dials.size() > dialsBefore) {
+      EXPECT_EQ(dials[dialsBefore].vpnStrategy,
+                modeTwo ? RasVpnStrategy::L2tpOnly : RasVpnStrategy::PptpFirst);
+      if (modeTwo) ++counts_.modeTwoDials;
+    }
   }
 
   // What the table will have to show once this dial is up.
@@ -465,18 +476,19 @@ TEST(NetworkModelTest, EveryExitAndEveryRestartLeavesTheMachineAsItWas) {
   }
   std::printf(
       "[ model    ] %d sequences, %d steps, %d client runs (%d exits, %d kills, %d power losses), "
-      "%d checks while connected (%d game-only), %d mode-two connects, %d dials with a late "
+      "%d checks while connected (%d game-only), %d mode-two connects (%d dialled), %d dials with a late "
       "error, %d clicks inside waits, %d phase checks, %d automatic and %d one-key IP "
       "changes\n",
       counts.sequences, counts.steps, counts.runs, counts.exits, counts.kills, counts.powerLosses,
       counts.connectedChecks, counts.gameOnlyChecks, counts.modeTwoConnects,
-      counts.lateErrorDials, counts.commandsInWaits, counts.phaseChecks, counts.automaticChanges,
+      counts.modeTwoDials, counts.lateErrorDials, counts.commandsInWaits, counts.phaseChecks, counts.automaticChanges,
       counts.oneKeyChanges);
   // Every kind of step happened often enough to mean something.
   EXPECT_GT(counts.kills, kSequences / 2);
   EXPECT_GT(counts.powerLosses, kSequences / 4);
   EXPECT_GT(counts.gameOnlyChecks, kSequences / 4);
   EXPECT_GT(counts.modeTwoConnects, kSequences / 2);
+  EXPECT_GT(counts.modeTwoDials, kSequences / 2);
   EXPECT_GT(counts.lateErrorDials, kSequences / 2);
   EXPECT_GT(counts.commandsInWaits, kSequences / 2);
   EXPECT_GT(counts.automaticChanges, kSequences / 4);

@@ -170,6 +170,7 @@ std::uint32_t SimRas::Dial(TextView entryName, const RasDialCredentials& credent
   const auto entry = phonebook_.find(entryName);
   if (entry == phonebook_.end()) return kEntryNotFound;
   const bool remoteDefaultGateway = entry->second.properties.remoteDefaultGateway;
+  const RasVpnStrategy vpnStrategy = entry->second.properties.vpnStrategy;
   SimRasDialScript script = script_;
   if (!queued_.empty()) {
     script = std::move(queued_.front());
@@ -186,7 +187,8 @@ std::uint32_t SimRas::Dial(TextView entryName, const RasDialCredentials& credent
   const Connection& dial = *connection;
   connections_.push_back(std::move(connection));
   dials_.push_back(
-      DialRecord{dial.handle, dial.entryName, credentials, dial.startedAt, remoteDefaultGateway});
+      DialRecord{dial.handle, dial.entryName, credentials, dial.startedAt, remoteDefaultGateway,
+                 vpnStrategy});
 
   const SimRasDialScript& s = dial.script;
   std::uint32_t reached = 0;

@@ -76,8 +76,10 @@ class SimRas final : public RasPort {
     Text entryName;
     RasDialCredentials credentials;
     std::uint64_t startedAt = 0;  // virtual time
-    // Whether the entry sent everything through the tunnel when it was dialled.
+    // Whether the entry sent everything through the tunnel when it was dialled,
+    // and the tunnel type it asked for then.
     bool remoteDefaultGateway = true;
+    RasVpnStrategy vpnStrategy = RasVpnStrategy::PptpFirst;
   };
 
   // `loop` must outlive the simulation.
