@@ -1,7 +1,7 @@
 // The game route lists as the client reads a received list: the route types
 // for the chooser and the main window, each type's list through the tunnel,
 // and its routes added to and deleted from a simulated machine, whose table
-// must come back as it was.
+// must come back as it was, save the tunnel's own routes that the list names.
 #include <algorithm>
 
 #include "FuzzSupport.h"
