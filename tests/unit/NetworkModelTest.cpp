@@ -476,12 +476,12 @@ TEST(NetworkModelTest, EveryExitAndEveryRestartLeavesTheMachineAsItWas) {
   }
   std::printf(
       "[ model    ] %d sequences, %d steps, %d client runs (%d exits, %d kills, %d power losses), "
-      "%d checks while connected (%d game-only), %d mode-two connects (%d dialled), %d dials with a late "
-      "error, %d clicks inside waits, %d phase checks, %d automatic and %d one-key IP "
-      "changes\n",
+      "%d checks while connected (%d game-only), %d mode-two connects (%d dialled), %d dials "
+      "with a late error, %d clicks inside waits, %d phase checks, %d automatic and %d one-key "
+      "IP changes\n",
       counts.sequences, counts.steps, counts.runs, counts.exits, counts.kills, counts.powerLosses,
-      counts.connectedChecks, counts.gameOnlyChecks, counts.modeTwoConnects,
-      counts.modeTwoDials, counts.lateErrorDials, counts.commandsInWaits, counts.phaseChecks, counts.automaticChanges,
+      counts.connectedChecks, counts.gameOnlyChecks, counts.modeTwoConnects, counts.modeTwoDials,
+      counts.lateErrorDials, counts.commandsInWaits, counts.phaseChecks, counts.automaticChanges,
       counts.oneKeyChanges);
   // Every kind of step happened often enough to mean something.
   EXPECT_GT(counts.kills, kSequences / 2);
