@@ -153,7 +153,7 @@ class ClientApplication {
 
   // The speed-test window: created hidden at start, shown by each run.
   win32::Win32IcmpPinger speedTestPinger_;
-  SpeedTestMainWindowHost speedTestHost_{mainModel_.MutableState()};
+  SpeedTestMainWindowHost speedTestHost_{mainModel_.MutableState(), mainModel_.ConnectionView()};
   win32ui::SpeedTestWindow speedTest_{context_, speedTestPinger_, speedTestHost_};
 };
 

@@ -101,14 +101,15 @@ TEST_F(ConnectionTest, SchemeFiveDialsTheAccountBehindItsPrefixAndComesUp) {
   EXPECT_TRUE(State().btn_disconn.enabled);
   EXPECT_FALSE(Enabled("dialupstatus"));
   EXPECT_FALSE(Enabled("dialupcheck"));
-  EXPECT_FALSE(Enabled("Timer2"));
+  EXPECT_TRUE(Enabled("Timer2"));  // it runs while connected, announcing once
   EXPECT_TRUE(Enabled("autodialstatus"));
   EXPECT_TRUE(Enabled("rast12"));
   // The account's own password: no status reports and no account checks.
   EXPECT_FALSE(Enabled("statuscheck"));
   EXPECT_FALSE(Enabled("datecheck"));
   EXPECT_EQ(network_.CountOf("ApplyNetworkOnConnected"), 1u);
-  // Timer2's announcement.
+  // Timer2's announcement, once.
+  b_.loop.AdvanceBy(2000);
   ASSERT_EQ(b_.tray.balloons.size(), 1u);
   EXPECT_EQ(b_.tray.balloons[0].text, u"用户名:abc\r\n剩余30天");
 }
@@ -267,14 +268,13 @@ TEST_F(ConnectionTest, DialErrorsAndTheDeadline) {
     std::uint64_t runFor;
     Text status;
     bool routetypeEnabled;
-    bool dialWatcherRuns;
   };
   const Case cases[] = {
-      {"691", {.failWithError = 691}, 1000, u"错误：691 用户名和密码无法验证", false, false},
-      {"720", {.failWithError = 720}, 1000, u"错误：720 无法连接，请更换线路", false, false},
+      {"691", {.failWithError = 691}, 1000, u"错误：691 用户名和密码无法验证", false},
+      {"720", {.failWithError = 720}, 1000, u"错误：720 无法连接，请更换线路", false},
       // 1001 is not a dial error for the dial watcher; the deadline gives up.
-      {"1001", {.failWithError = 1001}, 17000, u"不能连接，请更换其它线路再试", true, true},
-      {"still negotiating", {.neverDecides = true}, 17000, u"不能连接，请更换其它线路再试", true,
+      {"1001", {.failWithError = 1001}, 17000, u"不能连接，请更换其它线路再试", true},
+      {"still negotiating", {.neverDecides = true}, 17000, u"不能连接，请更换其它线路再试",
        true},
   };
   for (const Case& c : cases) {
@@ -296,7 +296,7 @@ TEST_F(ConnectionTest, DialErrorsAndTheDeadline) {
     EXPECT_EQ(main.State().routetype.enabled, c.routetypeEnabled);
     EXPECT_TRUE(main.State().btn_conn.enabled);
     EXPECT_EQ(b.session.VpnConnected, 0);
-    EXPECT_EQ(b.loop.FindTimer("dialupstatus")->Enabled(), c.dialWatcherRuns);
+    EXPECT_FALSE(b.loop.FindTimer("dialupstatus")->Enabled());
     EXPECT_FALSE(b.loop.FindTimer("dialupcheck")->Enabled());
     EXPECT_FALSE(b.loop.FindTimer("rast12")->Enabled());
     EXPECT_TRUE(parts.ras.EntryNames().empty());
@@ -311,13 +311,14 @@ TEST_F(ConnectionTest, ARasErrorAfterTheDeadlineReplacesItsText) {
   b_.loop.AdvanceBy(17000);
   EXPECT_EQ(State().statuslabel.text, u"不能连接，请更换其它线路再试");
   EXPECT_TRUE(State().routetype.enabled);
-  EXPECT_TRUE(Enabled("dialupstatus"));  // it keeps watching
+  EXPECT_FALSE(Enabled("dialupstatus"));
 
+  // The dialer still reports the given-up dial's error.
   b_.loop.AdvanceBy(2000);
   EXPECT_EQ(State().statuslabel.text, u"错误：720 无法连接，请更换线路");
-  EXPECT_FALSE(State().routetype.enabled);  // the dial watcher's failure leaves it off
-  EXPECT_FALSE(Enabled("dialupstatus"));
+  EXPECT_FALSE(State().routetype.enabled);  // as after any dial failure
   EXPECT_EQ(Phase(), ConnectionPhase::Idle);
+  EXPECT_EQ(PhaseDisagreement(main_, b_.session), "");
 }
 
 TEST_F(ConnectionTest, ADropWithRedialOnRedialsEveryRedialSeconds) {
@@ -384,13 +385,14 @@ TEST_F(ConnectionTest, ADropWithRedialOffRepeatsItsNoticeUntilDisconnected) {
   EXPECT_EQ(State().statuslabel.text, u"已停止加速");
   EXPECT_EQ(b_.tray.balloons.size(), 2u);  // the announcement and the drop
   EXPECT_FALSE(State().routetype.enabled);
-  EXPECT_EQ(Phase(), ConnectionPhase::Idle);
+  EXPECT_EQ(Phase(), ConnectionPhase::Dropped);
   b_.loop.AdvanceBy(40000);
   EXPECT_EQ(b_.tray.balloons.size(), 4u);  // every 20 s
   EXPECT_EQ(ras_.Dials().size(), 1u);
 
   main_.btn_disconnClick();
   EXPECT_FALSE(Enabled("autodialstatus"));
+  EXPECT_EQ(Phase(), ConnectionPhase::Idle);
   b_.loop.AdvanceBy(60000);
   EXPECT_EQ(b_.tray.balloons.size(), 4u);
 }
@@ -466,12 +468,13 @@ TEST_F(ConnectionTest, DisconnectDuringADialHangsUpAndALateErrorStillShows) {
   EXPECT_EQ(ras_.HangUps(), std::vector<RasHandle>{dial});
   EXPECT_TRUE(ras_.EntryNames().empty());
   EXPECT_FALSE(Enabled("autochangeline"));
-  EXPECT_TRUE(Enabled("dialupstatus"));  // the disconnect does not stop it
-  EXPECT_TRUE(Enabled("Timer2"));
+  EXPECT_FALSE(Enabled("dialupstatus"));
+  EXPECT_FALSE(Enabled("Timer2"));
 
+  // The dialer still reports the hung-up dial's late error.
   b_.loop.AdvanceBy(2000);
   EXPECT_EQ(State().statuslabel.text, u"错误：691 用户名和密码无法验证");
-  EXPECT_FALSE(Enabled("dialupstatus"));
+  EXPECT_EQ(Phase(), ConnectionPhase::Idle);
 }
 
 TEST_F(ConnectionTest, EnglishTextsOfTheWholeRoad) {
@@ -566,29 +569,6 @@ TEST_F(ConnectionTest, AutomaticChangeIsArmedByTheConnectButtonOnly) {
     EXPECT_EQ(b.loop.FindTimer("autochangeline")->Enabled(), c.armed);
     EXPECT_EQ(b.loop.FindTimer("autochangeline")->Interval(), c.interval);
   }
-}
-
-TEST_F(ConnectionTest, AFailedDialKicksTheAutomaticChangeAfterOneSecond) {
-  b_.session.Options.AutoChangeEnabled = Switch::On;
-  b_.session.Options.AutoChangeSeconds = 180;
-  std::vector<std::uint64_t> changes;
-  main_.Connection().SetAutoChangeHandler([&] { changes.push_back(b_.loop.Now()); });
-  ras_.SetScript({.failWithError = 691});
-  main_.btn_connClick();
-  b_.loop.AdvanceBy(1000);  // the dial watcher sees the failure at 1 s
-  b_.loop.AdvanceBy(1100);
-  // The hang-up of the failed dial takes 100 ms, then the kick waits a second.
-  EXPECT_EQ(changes, std::vector<std::uint64_t>{2100});
-  EXPECT_TRUE(Enabled("autochangeline"));
-  EXPECT_EQ(Interval("autochangeline"), 190000u);
-
-  // An interval longer than a timer takes is kicked as the longest one.
-  b_.session.Options.AutoChangeSeconds = 4294968;
-  main_.btn_disconnClick();
-  main_.btn_connClick();
-  b_.loop.AdvanceBy(2100);
-  EXPECT_EQ(changes.size(), 2u);
-  EXPECT_EQ(Interval("autochangeline"), 0x7FFFFFFFu);
 }
 
 TEST_F(ConnectionTest, FailuresBeforeTheDial) {
@@ -692,7 +672,7 @@ TEST_F(ConnectionTest, ALateErrorArrivingBeforeTheNextDialStartsIsNotTheNextAtte
   EXPECT_FALSE(State().IPAddrTxt.enabled);
   EXPECT_FALSE(State().AreaTxt2.enabled);
   EXPECT_FALSE(State().rb_pptp.enabled);
-  EXPECT_EQ(PhaseDisagreement(Phase(), b_.session, State()), "");
+  EXPECT_EQ(PhaseDisagreement(main_, b_.session), "");
 }
 
 TEST_F(ConnectionTest, EnterWhileConnectedLeavesOneTunnelWhenTheDropWatcherFallsDueInItsWait) {
@@ -732,31 +712,7 @@ TEST_F(ConnectionTest, ADisconnectDuringModeTwosServiceWaitCancelsTheDial) {
   EXPECT_EQ(Phase(), ConnectionPhase::Idle);
   EXPECT_TRUE(SelectionUnlocked());
   EXPECT_EQ(State().statuslabel.text, u"连接已经断开");
-  EXPECT_EQ(PhaseDisagreement(Phase(), b_.session, State()), "");
-}
-
-TEST_F(ConnectionTest, TheNextLinesDialKeepsItsDeadlineAfterAFailedDeadlineKickedTheChange) {
-  b_.session.Options.AutoChangeEnabled = Switch::On;
-  b_.session.Options.AutoChangeSeconds = 60;
-  // The automatic change as it will run: hang up, then dial the next line.
-  main_.Connection().SetAutoChangeHandler([&] {
-    main_.Connection().btn_disconn2Click();
-    main_.Connection().btn_conn2Click();
-  });
-  ras_.SetScript({.neverDecides = true});
-  main_.btn_connClick();
-  b_.loop.AdvanceBy(17000);  // the deadline gives up and kicks the change
-  b_.loop.AdvanceBy(1500);   // its second's wait, then the next dial
-  ASSERT_EQ(ras_.Dials().size(), 2u);
-  EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
-  EXPECT_TRUE(Enabled("dialupcheck"));
-
-  const RasHandle second = ras_.Dials()[1].handle;
-  const std::uint64_t startedAt = ras_.Dials()[1].startedAt;
-  b_.loop.AdvanceTo(startedAt + 17000);
-  EXPECT_NE(std::find(ras_.HangUps().begin(), ras_.HangUps().end(), second), ras_.HangUps().end())
-      << "the second dial's own deadline hung it up";
-  EXPECT_EQ(ras_.Dials().size(), 3u) << "and kicked the change on to the next line";
+  EXPECT_EQ(PhaseDisagreement(main_, b_.session), "");
 }
 
 }  // namespace

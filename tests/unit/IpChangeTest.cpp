@@ -311,6 +311,116 @@ TEST_F(IpChangeTest, AnAutomaticChangeAfterAFailedDeadlineGivesTheNextDialItsDea
   EXPECT_TRUE(Enabled("autochangeline"));
 }
 
+TEST_F(IpChangeTest, AFailedDialMovesOnToTheNextLineAfterASecondAndTheScheduleGoesOn) {
+  AutoChangeOn();
+  b_.session.Options.AutoChangeSeconds = 180;
+  parts_.ras.QueueScript({.failWithError = 691});
+  main_.vt1Click(0);
+  main_.btn_connClick();
+  std::optional<std::uint64_t> changeStarted;
+  b_.loop.SetWaitObserver([&] {
+    if (!changeStarted && State().statuslabel.text == u"正在准备连接下一条线路") {
+      changeStarted = b_.loop.Now();
+    }
+  });
+  b_.loop.AdvanceBy(8000);
+  b_.loop.SetWaitObserver(nullptr);
+  // The dial watcher sees the failure at 1 s, the hang-up takes 100 ms, then
+  // the kick waits a second before the change starts.
+  EXPECT_EQ(changeStarted, 2100u);
+  ASSERT_EQ(Dials(), 2u);
+  EXPECT_EQ(State().linelabel.text, u"连接线路：上海02");
+  EXPECT_TRUE(Enabled("autochangeline"));
+  EXPECT_EQ(b_.loop.FindTimer("autochangeline")->Interval(), 190000u);
+
+  // An interval longer than a timer takes is kicked as the longest one.
+  b_.session.Options.AutoChangeSeconds = 4294968;
+  parts_.ras.QueueScript({.failWithError = 691});
+  main_.btn_disconnClick();
+  main_.vt1Click(0);
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(8000);
+  EXPECT_EQ(Dials(), 4u);
+  EXPECT_EQ(b_.loop.FindTimer("autochangeline")->Interval(), 0x7FFFFFFFu);
+}
+
+// A dial that negotiates until it is hung up and then reports 720 half a
+// second later, as a server that never answers does.
+sim::SimRasDialScript HangsThenReports720() {
+  return {.neverDecides = true, .errorAfterHangUp = 720, .errorAfterHangUpMs = 500};
+}
+
+TEST_F(IpChangeTest, TheLateErrorOfAGivenUpDialLeavesTheAutomaticChangeRunning) {
+  UseLines({u"上海01", u"上海02"});
+  AutoChangeOn();
+  b_.session.Options.AutoChangeSeconds = 60;
+  parts_.ras.QueueScript(HangsThenReports720());
+  main_.vt1Click(0);
+  main_.btn_connClick();
+  // The deadline gives the dial up at 17 s and kicks the change; the late 720
+  // arrives inside the kick's second.
+  b_.loop.AdvanceBy(20000);
+  ASSERT_EQ(Dials(), 2u);
+  EXPECT_EQ(State().linelabel.text, u"连接线路：上海02");
+  EXPECT_TRUE(Enabled("autochangeline"));
+  EXPECT_EQ(b_.loop.FindTimer("autochangeline")->Interval(), 70000u);
+  b_.loop.AdvanceBy(2000);
+  EXPECT_EQ(Phase(), ConnectionPhase::Connected);
+}
+
+TEST_F(IpChangeTest, AOneKeyChangeInsideTheKicksWaitLeavesTheAutomaticChangeRunning) {
+  UseLines({u"上海01", u"上海02", u"上海03"});
+  AutoChangeOn();
+  HotKeyOn();
+  parts_.ras.QueueScript({.neverDecides = true});
+  main_.vt1Click(0);
+  main_.btn_connClick();
+  // The deadline gives the dial up at 17 s and kicks the change: the hot key
+  // is pressed inside the kick's second.
+  bool pressed = false;
+  b_.loop.SetWaitObserver([&] {
+    if (pressed || Phase() != ConnectionPhase::Idle) return;
+    pressed = true;
+    main_.HotKeyDown();
+  });
+  b_.loop.AdvanceBy(22000);
+  b_.loop.SetWaitObserver(nullptr);
+  ASSERT_TRUE(pressed);
+  b_.loop.AdvanceBy(5000);
+  EXPECT_EQ(Phase(), ConnectionPhase::Connected);
+  EXPECT_TRUE(Enabled("autochangeline"));
+}
+
+TEST_F(IpChangeTest, AOneKeyChangeDuringADialDialsTheNextLineWhenTheOldDialReportsLate) {
+  UseLines({u"上海01", u"上海02"});
+  HotKeyOn();
+  parts_.ras.QueueScript(HangsThenReports720());
+  main_.vt1Click(0);
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(3000);
+  main_.HotKeyDown();  // 2 s, the disconnect, 2 s (the 720 arrives here), the dial
+  b_.loop.AdvanceBy(6000);
+  ASSERT_EQ(Dials(), 2u);
+  EXPECT_EQ(State().linelabel.text, u"连接线路：上海02");
+  EXPECT_EQ(Phase(), ConnectionPhase::Connected);
+}
+
+TEST_F(IpChangeTest, TheFirstOneKeyChangeAfterAConnectFromTheLineBoxTakesTheNextLine) {
+  HotKeyOn();
+  // A user who never clicked the tree: the line box names the first line.
+  State().vt1.SetFocused(std::nullopt);
+  ASSERT_FALSE(State().vt1.Focused().has_value());
+  ASSERT_EQ(State().IPAddrTxt.SelectedText(), u"上海01");
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(1000);
+  ASSERT_EQ(Phase(), ConnectionPhase::Connected);
+  EXPECT_EQ(RowName(b_.session.CurrentLineNode), u"上海01");
+
+  main_.HotKeyDown();
+  ASSERT_EQ(Dials(), 2u);
+  EXPECT_EQ(State().linelabel.text, u"连接线路：上海02");
+}
+
 TEST(HotKeyNamesTest, TheNineNamesAndNothingElse) {
   const std::pair<const char16_t*, std::uint16_t> keys[] = {
       {u"F6", 0x75}, {u"F7", 0x76},   {u"F8", 0x77}, {u"F9", 0x78},  {u"F10", 0x79},

@@ -5,6 +5,7 @@
 #include "core/ui/LoginWindowModel.h"
 #include "core/ui/MainWindowModel.h"
 #include "support/MainWindowTestParts.h"
+#include "unit/ConnectionBench.h"
 #include "support/UiTestBench.h"
 
 namespace dezor {
@@ -62,8 +63,8 @@ TEST_F(MainWindowTest, StartsWithTheDesignStateAndEveryTimerDisabled) {
     std::uint32_t intervalMs;
   };
   const TimerRow expected[] = {
-      {"mainshow", 100},       {"Timer1", 2000},          {"Timer2", 1000},
-      {"dialupcheck", 17000},  {"dialupstatus", 1000},    {"rast12", 4000},
+      {"mainshow", 100},       {"Timer1", 2000},          {"dialupstatus", 1000},
+      {"dialupcheck", 17000},  {"Timer2", 1000},          {"rast12", 4000},
       {"statuscheck", 218000}, {"autodialstatus", 20000}, {"datecheck", 900000},
       {"vercheck", 15000},     {"autochangeline", 30000}, {"onechangetime", 15000},
       {"healthcheck", 2000}};
@@ -260,21 +261,26 @@ TEST_F(MainWindowTest, TheSetUpStepRestoresTheSavedGameAndTab) {
 TEST_F(MainWindowTest, CloseQuestion) {
   struct Case {
     const char* name;
-    ByteFlag connected;
+    bool connected;
     std::optional<PromptAnswer> answer;  // none: no question expected
     bool closes;
   };
   const Case cases[] = {
-      {"not connected", 0, std::nullopt, true},
-      {"connected, yes", 1, PromptAnswer::Yes, true},
-      {"connected, no", 1, PromptAnswer::No, false},
+      {"not connected", false, std::nullopt, true},
+      {"connected, yes", true, PromptAnswer::Yes, true},
+      {"connected, no", true, PromptAnswer::No, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::UiTestBench b;
-    test::MainWindowTestParts parts(b.loop);
-    MainWindowModel main(b.context, parts.Parts(), parts.Connection(), parts.IpChange());
-    b.session.VpnConnected = c.connected;
+    test::ConnectionBench bench(u"5");
+    test::UiTestBench& b = bench.b;
+    MainWindowModel& main = bench.main;
+    if (c.connected) {
+      main.btn_connClick();
+      b.loop.AdvanceBy(1000);
+      ASSERT_EQ(bench.Phase(), ConnectionPhase::Connected);
+    }
+    const std::size_t hangUps = bench.parts.ras.HangUps().size();
     if (c.answer) b.prompt.answers.push_back(*c.answer);
     main.Close();
 
@@ -288,10 +294,11 @@ TEST_F(MainWindowTest, CloseQuestion) {
     EXPECT_EQ(b.loop.Terminating(), c.closes);
     EXPECT_EQ(b.exits.requests, c.closes ? 1 : 0);
     EXPECT_EQ(main.State().minimize.serial, c.closes ? 0u : 1u);
-    // Refusing leaves the connection alone: no hook ran.
+    // Refusing leaves the connection alone.
     if (!c.closes) {
       EXPECT_TRUE(b.log.empty());
-      EXPECT_EQ(b.session.VpnConnected, 1);
+      EXPECT_EQ(bench.Phase(), ConnectionPhase::Connected);
+      EXPECT_EQ(bench.parts.ras.HangUps().size(), hangUps);
     }
   }
 }
@@ -417,12 +424,15 @@ TEST_F(MainWindowTest, MenuCommands) {
   EXPECT_EQ(test::HandlerRuns(b_.diagnostics, "btn_disconnClick"), 1u);
 }
 
-TEST_F(MainWindowTest, ExitWhileConnectedDisconnectsFirst) {
-  b_.session.VpnConnected = 1;
-  main_.N7Click();
-  EXPECT_EQ(test::HandlerRuns(b_.diagnostics, "btn_disconnClick"), 1u);
-  EXPECT_TRUE(b_.prompt.requests.empty());  // disconnected: no question
-  EXPECT_EQ(State().exitCode, 0);
+TEST(MainWindowExitTest, ExitWhileConnectedDisconnectsFirst) {
+  test::ConnectionBench bench(u"5");
+  bench.main.btn_connClick();
+  bench.b.loop.AdvanceBy(1000);
+  ASSERT_EQ(bench.Phase(), ConnectionPhase::Connected);
+  bench.main.N7Click();
+  EXPECT_EQ(test::HandlerRuns(bench.b.diagnostics, "btn_disconnClick"), 1u);
+  EXPECT_TRUE(bench.b.prompt.requests.empty());  // disconnected: no question
+  EXPECT_EQ(bench.main.State().exitCode, 0);
 }
 
 TEST_F(MainWindowTest, TheVersionReminderShowsTwoBalloonsAndStops) {

@@ -206,7 +206,7 @@ class Sequence {
     ++counts_.phaseChecks;
     const ConnectionEngine& engine = run_->main.Connection();
     EXPECT_EQ(engine.Machine().RefusedTransitions(), 0);
-    EXPECT_EQ(PhaseDisagreement(engine.Phase(), b_.session, run_->main.State()), "");
+    EXPECT_EQ(PhaseDisagreement(run_->main, b_.session), "");
     const std::vector<RasActiveConnection> tunnels = machine_.ras.ActiveConnections();
     EXPECT_LE(tunnels.size(), 1u) << "more than one tunnel is up";
     for (const RasActiveConnection& tunnel : tunnels) {

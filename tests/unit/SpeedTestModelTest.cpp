@@ -245,7 +245,8 @@ TEST(SpeedTestMainWindowHostTest, CesuIsDisabledWhileASeriesRunsAndARefusedRetry
   MainWindowState main;
   main.AreaTxt2 = {{u"华东电信"}, 0};
   main.IPAddrTxt = {{u"选择服务器", u"上海01,BGP"}, 1};
-  SpeedTestMainWindowHost host(main);
+  MainWindowConnectionView connection(b.context, main);
+  SpeedTestMainWindowHost host(main, connection);
   int renders = 0;
   host.onChanged = [&] { ++renders; };
   SimPinger pinger;
@@ -265,6 +266,14 @@ TEST(SpeedTestMainWindowHostTest, CesuIsDisabledWhileASeriesRunsAndARefusedRetry
   model.Button1Click();
   EXPECT_EQ(main.focusIPAddrTxt.serial, 1u);
   EXPECT_EQ(renders, 3);
+
+  // While connected the button stays off after a series, as the phase says.
+  connection.Offer(OfferIn(ConnectionPhase::Connected, {}));
+  main.IPAddrTxt.selected = 1;
+  cesuEnabledAtCall.clear();
+  model.Button1Click();
+  ASSERT_FALSE(cesuEnabledAtCall.empty());
+  EXPECT_FALSE(cesuEnabledAtCall.back());
 }
 
 }  // namespace

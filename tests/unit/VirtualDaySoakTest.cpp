@@ -310,7 +310,7 @@ class VirtualDay {
     if (run_ && !run_->main.State().exitCode) {
       const ConnectionEngine& engine = run_->main.Connection();
       EXPECT_EQ(engine.Machine().RefusedTransitions(), 0);
-      EXPECT_EQ(PhaseDisagreement(engine.Phase(), b_.session, run_->main.State()), "");
+      EXPECT_EQ(PhaseDisagreement(run_->main, b_.session), "");
     }
     if (Failed()) {
       ADD_FAILURE() << "at the step \"" << what << "\" of episode " << figures_.episodes << " ("

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/base/FailureText.h"
+#include "core/base/TimerInterval.h"
 #include "core/ipchange/IpChangeTexts.h"
 
 namespace dezor {
@@ -15,6 +16,7 @@ constexpr std::uint32_t kOneKeyDelayMs = 2000;
 constexpr std::uint32_t kCacheDelayMs = 1000;
 constexpr std::uint32_t kConnectDelayMs = 2000;
 constexpr std::uint32_t kLockoutExtraMs = 12000;
+constexpr std::uint32_t kKickDelayMs = 1000;
 
 Text Ascii(std::string_view text) { return Text(text.begin(), text.end()); }
 
@@ -25,15 +27,15 @@ void IpChanger::autochangelineTimer() {
   if (options.AutoChangeEnabled != Switch::On) return;
   Note("autochangeline", u"automatic change");
   parts_.window.ShowChangeStatus(kChangeStartsStatus.In(parts_.localizer));
-  if (!Wait("autochangeline", kAutoChangeDelayMs, parts_.connection.Machine().Ticket())) return;
-  const std::optional<AttemptTicket> ticket = Disconnect("autochangeline");
+  if (!Wait("autochangeline", kAutoChangeDelayMs, parts_.connection.Machine().Commands())) return;
+  const std::optional<CommandTicket> ticket = Disconnect("autochangeline");
   if (!ticket) return;
   if (options.AutoChangeClearsCache == Switch::On && !ClearCache("autochangeline", *ticket)) return;
   ChangeToNextLine(parts_.session.CurrentLineNode, *ticket);
 }
 
 void IpChanger::onechangelineClick() {
-  if (parts_.onechangetime.Enabled()) {
+  if (lockedOut_) {
     Note("onechangeline", u"refused: the last change was too recent");
     parts_.window.ShowWarning(kTooFrequentMessage.In(parts_.localizer));
     return;
@@ -42,7 +44,7 @@ void IpChanger::onechangelineClick() {
   if (options.HotKeyEnabled == Switch::On) {
     Note("onechangeline", u"one-key change");
     parts_.window.ShowChangeStatus(kChangeStartsStatus.In(parts_.localizer));
-    const AttemptTicket before = parts_.connection.Machine().Ticket();
+    const CommandTicket before = parts_.connection.Machine().Commands();
     if (Wait("onechangeline", kOneKeyDelayMs, before)) {
       if (options.HotKeyClearsCache == Switch::On && !ClearCache("onechangeline", before)) {
         // The change ends here, and without a lockout: nothing was changed.
@@ -50,22 +52,78 @@ void IpChanger::onechangelineClick() {
       }
       parts_.window.FocusLineTree();
       Session& session = parts_.session;
-      session.CurrentLineNode = parts_.window.Lines().Focused();
+      // Without a focused row (a line chosen in the line box) the change goes
+      // on from the line used last.
+      if (const std::optional<LineNodeId> focused = parts_.window.Lines().Focused()) {
+        session.CurrentLineNode = focused;
+      }
       session.SelectedLineNode = session.CurrentLineNode;
-      if (const std::optional<AttemptTicket> ticket = Disconnect("onechangeline")) {
+      if (const std::optional<CommandTicket> ticket = Disconnect("onechangeline")) {
         ChangeToNextLine(session.CurrentLineNode, *ticket);
       }
     }
   }
+  lockedOut_ = true;
   parts_.onechangetime.SetEnabled(true);
 }
 
 void IpChanger::onechangetimeTimer() {
   DelayWithMessages(parts_.loop, kLockoutExtraMs);
+  lockedOut_ = false;
   parts_.onechangetime.SetEnabled(false);
 }
 
-void IpChanger::ChangeToNextLine(std::optional<LineNodeId> start, AttemptTicket ticket) {
+std::optional<std::uint32_t> IpChanger::AutoChangeInterval() const {
+  const ConnectionOptions& options = parts_.session.Options;
+  const std::optional<int> seconds = options.AutoChangeSeconds;
+  if (options.AutoChangeEnabled != Switch::On || !seconds) return std::nullopt;
+  if (*seconds < kLowestAutoChangeSeconds) return std::nullopt;
+  return IntervalOfSeconds(*seconds, 10000);
+}
+
+void IpChanger::SetScheduleRunning(bool running) {
+  parts_.autochangeline.SetEnabled(running);
+}
+
+void IpChanger::Arm() {
+  // No interval (none read, or not a number): the change keeps its schedule.
+  const std::optional<std::uint32_t> interval = AutoChangeInterval();
+  if (!interval) return;
+  parts_.autochangeline.SetInterval(*interval);
+  armed_ = true;
+  SetScheduleRunning(true);
+}
+
+void IpChanger::Stop() {
+  armed_ = false;
+  SetScheduleRunning(false);
+}
+
+void IpChanger::Kick() {
+  if (!armed_ || !AutoChangeInterval()) return;
+  SetScheduleRunning(false);
+  const ConnectionStateMachine& machine = parts_.connection.Machine();
+  const CommandTicket ticket = machine.Commands();
+  DelayWithMessages(parts_.loop, kKickDelayMs);
+  if (!armed_) {
+    Note("KickAutoChange", u"the schedule was stopped during the wait: no change");
+    return;
+  }
+  // The settings may have changed during the wait.
+  if (const std::optional<std::uint32_t> interval = AutoChangeInterval()) {
+    parts_.autochangeline.SetInterval(*interval);
+  }
+  if (machine.NoCommandSince(ticket)) {
+    Note("KickAutoChange", u"moving on to the next line");
+    autochangelineTimer();
+  } else {
+    // The user connected, or another change did, meanwhile; that decides.
+    Note("KickAutoChange", u"another command ran during the wait: no change");
+  }
+  if (armed_) SetScheduleRunning(true);
+}
+
+void IpChanger::ChangeToNextLine(std::optional<LineNodeId> start, CommandTicket ticket) {
   try {
     const LineTree& tree = parts_.window.Lines();
     if (tree.Size() == 1) {
@@ -96,7 +154,7 @@ void IpChanger::ChangeToNextLine(std::optional<LineNodeId> start, AttemptTicket 
   }
 }
 
-bool IpChanger::ClearCache(std::string_view handler, AttemptTicket ticket) {
+bool IpChanger::ClearCache(std::string_view handler, CommandTicket ticket) {
   parts_.window.ShowChangeStatus(kCacheClearingStatus.In(parts_.localizer));
   if (!Wait(handler, kCacheDelayMs, ticket)) return false;
   if (!parts_.browserData.ClearIeCookies() || !parts_.browserData.ClearIeCache()) {
@@ -107,20 +165,20 @@ bool IpChanger::ClearCache(std::string_view handler, AttemptTicket ticket) {
   return true;
 }
 
-std::optional<AttemptTicket> IpChanger::Disconnect(std::string_view handler) {
+std::optional<CommandTicket> IpChanger::Disconnect(std::string_view handler) {
   const ConnectionStateMachine& machine = parts_.connection.Machine();
-  const std::uint64_t attempt = machine.Attempt();
+  const CommandTicket before = machine.Commands();
   parts_.connection.btn_disconn2Click();
-  if (machine.Attempt() != attempt || machine.Phase() != ConnectionPhase::Idle) {
-    Note(handler, u"a connect began during the disconnect: it decides");
+  if (!machine.NoCommandSince(before) || !Settled(machine.Phase())) {
+    Note(handler, u"a command ran during the disconnect: it decides");
     return std::nullopt;
   }
-  return machine.Ticket();
+  return machine.Commands();
 }
 
-bool IpChanger::Wait(std::string_view handler, std::uint32_t ms, AttemptTicket ticket) {
+bool IpChanger::Wait(std::string_view handler, std::uint32_t ms, CommandTicket ticket) {
   DelayWithMessages(parts_.loop, ms);
-  if (parts_.connection.Machine().Holds(ticket)) return true;
+  if (parts_.connection.Machine().NoCommandSince(ticket)) return true;
   Note(handler, u"a newer command took over during the wait: this change stops");
   return false;
 }

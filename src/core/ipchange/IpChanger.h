@@ -6,9 +6,15 @@
 // the settings say so.
 //
 // Every wait processes events, so commands and timers run inside a change. A
-// change holds the connection's attempt ticket across each wait and stops
-// quietly when a command inside it began or ended an attempt (the user
-// connected or disconnected, a drop was handled, another change took over).
+// change holds the connection's command ticket across each wait and stops
+// quietly when a command inside it began an attempt or the user disconnected
+// (another change that connected counts); a watcher that cleaned up during
+// the wait (a late error, a drop) does not stop it.
+//
+// Two schedules outlive the connection's phases and are the changer's own
+// state: the automatic change (armed by the connect button, stopped only by
+// the user's disconnect and the exit, paused during a kick) and the one-key
+// change's lockout.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -20,6 +26,7 @@
 #include "core/ports/HotKeyPort.h"
 #include "core/ports/LogPort.h"
 #include "core/session/Session.h"
+#include "core/vpn/AutoChangeSchedule.h"
 #include "core/vpn/ConnectionEngine.h"
 
 namespace dezor {
@@ -42,7 +49,7 @@ struct IpChangeParts {
   IpChangeWindow& window;
 };
 
-class IpChanger {
+class IpChanger final : public AutoChangeSchedule {
  public:
   explicit IpChanger(IpChangeParts parts) : parts_(parts) {}
 
@@ -58,22 +65,37 @@ class IpChanger {
   // The lockout's first tick: 12 more seconds, then it ends.
   void onechangetimeTimer();
 
+  // The automatic change's schedule (AutoChangeSchedule).
+  void Arm() override;
+  void Stop() override;
+  // With the schedule armed: it pauses, a second passes, and unless a
+  // command ran meanwhile the change runs at once; the schedule then goes on
+  // at its interval.
+  void Kick() override;
+  bool ScheduleArmed() const { return armed_; }
+  bool LockedOut() const { return lockedOut_; }
+
  private:
   // The line after `start` in the tree's order (the first after the last, or
   // without a start), connected after two seconds; a one-row tree redials its
   // line.
-  void ChangeToNextLine(std::optional<LineNodeId> start, AttemptTicket ticket);
+  void ChangeToNextLine(std::optional<LineNodeId> start, CommandTicket ticket);
   // The cookies and the cache; false when either broke off (the change ends)
   // or a command took over during its wait.
-  bool ClearCache(std::string_view handler, AttemptTicket ticket);
+  bool ClearCache(std::string_view handler, CommandTicket ticket);
   // The changer's disconnect; none when a connect began inside it (that
   // connect decides), otherwise the ticket that holds after it.
-  std::optional<AttemptTicket> Disconnect(std::string_view handler);
-  // Waits `ms` processing events; false, logged, when the ticket no longer holds.
-  bool Wait(std::string_view handler, std::uint32_t ms, AttemptTicket ticket);
+  std::optional<CommandTicket> Disconnect(std::string_view handler);
+  // Waits `ms` processing events; false, logged, when a command ran meanwhile.
+  bool Wait(std::string_view handler, std::uint32_t ms, CommandTicket ticket);
+  // The interval of the automatic change, when it is on with one of 30 s or more.
+  std::optional<std::uint32_t> AutoChangeInterval() const;
+  void SetScheduleRunning(bool running);
   void Note(std::string_view handler, TextView what, LogLevel level = LogLevel::Info);
 
   IpChangeParts parts_;
+  bool armed_ = false;
+  bool lockedOut_ = false;
 };
 
 }  // namespace dezor

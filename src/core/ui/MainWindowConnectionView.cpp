@@ -34,48 +34,35 @@ void MainWindowConnectionView::ResetLabelColours() {
   state_.datalabel.fontColor.reset();
 }
 
-void MainWindowConnectionView::SetSelectionControls(bool enabled) {
-  state_.rb_pptp.enabled = enabled;
-  state_.rb_lp2p.enabled = enabled;
-  state_.sCheckBox1.enabled = enabled;
-  state_.cesu.enabled = enabled;
-  state_.linenametxt.enabled = enabled;
-  state_.linenamesearch.enabled = enabled;
-  state_.addgame.enabled = enabled;
+std::optional<LineNodeId> MainWindowConnectionView::RowOfLine(TextView name) const {
+  for (const LineTree::Row& row : state_.vt1.Rows()) {
+    if (row.record.name == name) return row.id;
+  }
+  return std::nullopt;
 }
 
-void MainWindowConnectionView::LockForConnect() {
-  state_.IPAddrTxt.enabled = false;
-  state_.AreaTxt2.enabled = false;
-  state_.routetype.enabled = false;
-  state_.btn_conn.enabled = false;
-  state_.btn_disconn.enabled = true;
-  SetSelectionControls(false);
-  state_.btn_speed.enabled = false;
-  state_.vt1Enabled = false;
+void MainWindowConnectionView::Offer(const WindowOffer& offer) {
+  offered_ = offer;
+  state_.btn_conn.enabled = offer.connect;
+  state_.btn_disconn.enabled = offer.disconnect;
+  state_.IPAddrTxt.enabled = offer.lineAndArea;
+  state_.AreaTxt2.enabled = offer.lineAndArea;
+  state_.routetype.enabled = offer.routeType;
+  state_.rb_pptp.enabled = offer.selection;
+  state_.rb_lp2p.enabled = offer.selection;
+  state_.sCheckBox1.enabled = offer.selection;
+  state_.cesu.enabled = offer.selection && !singleTestRunning_;
+  state_.linenametxt.enabled = offer.selection;
+  state_.linenamesearch.enabled = offer.selection;
+  state_.addgame.enabled = offer.selection;
+  state_.btn_speed.enabled = offer.speedTestAndTree;
+  state_.vt1Enabled = offer.speedTestAndTree;
+  state_.com_game.enabled = offer.gameChoice;
 }
 
-void MainWindowConnectionView::ShowConnectedControls() {
-  state_.com_game.enabled = false;
-  state_.btn_speed.enabled = false;
-  state_.vt1Enabled = false;
-  state_.btn_disconn.enabled = true;
-}
-
-void MainWindowConnectionView::UnlockAfterConnection(bool routetypeEnabled) {
-  state_.btn_speed.enabled = true;
-  state_.vt1Enabled = true;
-  state_.IPAddrTxt.enabled = true;
-  state_.AreaTxt2.enabled = true;
-  state_.routetype.enabled = routetypeEnabled;
-  state_.btn_conn.enabled = true;
-  state_.btn_disconn.enabled = false;
-  SetSelectionControls(true);
-}
-
-void MainWindowConnectionView::EnableGameChoice() {
-  state_.com_game.enabled = true;
-  state_.btn_zz.enabled = true;
+void MainWindowConnectionView::SetSingleTestRunning(bool running) {
+  singleTestRunning_ = running;
+  state_.cesu.enabled = offered_.selection && !running;
 }
 
 }  // namespace dezor

@@ -13,6 +13,7 @@ class MainWindowConnectionView : public ConnectionWindow {
       : context_(context), state_(state) {}
 
   std::optional<LineNodeId> FocusedLine() const override { return state_.vt1.Focused(); }
+  std::optional<LineNodeId> RowOfLine(TextView name) const override;
   Text ChosenLine() const override { return state_.IPAddrTxt.SelectedText(); }
   Text ChosenArea() const override { return state_.AreaTxt2.SelectedText(); }
   bool ModeTwoChosen() const override { return state_.rb_lp2p.checked; }
@@ -32,17 +33,18 @@ class MainWindowConnectionView : public ConnectionWindow {
   void MarkLineLabelRed() override { state_.linelabel.fontColor = kRed; }
   void ResetLabelColours() override;
 
-  void LockForConnect() override;
-  void DisableConnect() override { state_.btn_conn.enabled = false; }
-  void ShowConnectedControls() override;
-  void UnlockAfterConnection(bool routetypeEnabled) override;
-  void EnableGameChoice() override;
+  void Offer(const WindowOffer& offer) override;
+  // What the phase entered last offers.
+  const WindowOffer& Offered() const { return offered_; }
+  // The single-line test's button is off, too, while the speed-test window
+  // measures a series.
+  void SetSingleTestRunning(bool running);
 
  private:
-  void SetSelectionControls(bool enabled);
-
   const ClientContext& context_;
   MainWindowState& state_;
+  WindowOffer offered_;
+  bool singleTestRunning_ = false;
 };
 
 }  // namespace dezor

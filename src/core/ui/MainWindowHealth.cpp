@@ -27,8 +27,8 @@ MainWindowHealth::MainWindowHealth(ClientContext& context, MainWindowState& stat
   health_.onChanged = [this] { Show(); };
 }
 
-void MainWindowHealth::FollowPhase(ConnectionPhase phase) {
-  if (phase == ConnectionPhase::Connected && context_.healthProbing) {
+void MainWindowHealth::FollowPhase(bool probing) {
+  if (probing && context_.healthProbing) {
     if (!health_.Running()) health_.Start(Target());
   } else {
     health_.Stop();

@@ -10,7 +10,6 @@
 #include "core/ports/RasPort.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowState.h"
-#include "core/vpn/ConnectionPhase.h"
 
 namespace dezor {
 
@@ -18,7 +17,8 @@ class MainWindowHealth {
  public:
   MainWindowHealth(ClientContext& context, MainWindowState& state, HealthProber& prober, RasPort& ras);
 
-  void FollowPhase(ConnectionPhase phase);
+  // The phase table's word: probing runs (connected) or not.
+  void FollowPhase(bool probing);
   const ConnectionHealth& Health() const { return health_; }
 
  private:

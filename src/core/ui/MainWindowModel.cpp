@@ -48,8 +48,9 @@ MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lin
                   ConnectionTimers{timers_["Timer2"], timers_["dialupcheck"],
                                    timers_["dialupstatus"], timers_["rast12"],
                                    timers_["statuscheck"], timers_["autodialstatus"],
-                                   timers_["datecheck"], timers_["autochangeline"]},
-                  ConnectionHooks{{}, [this] { StopBatchTestOnConnection(); }},
+                                   timers_["datecheck"]},
+                  ConnectionHooks{[this] { StopBatchTestOnConnection(); },
+                                  [this](bool probing) { health_.FollowPhase(probing); }},
                   connectionPorts),
       ipChanger_(IpChangeParts{context.session, context.localizer, context.loop, context.log,
                                timers_["autochangeline"], timers_["onechangetime"],
@@ -57,11 +58,8 @@ MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lin
       hotKey_(context.session, context.localizer, ipChangePorts.hotKeys, context.log,
               [this](TextView text) { state_.statuslabel.text = Text(text); }),
       health_(context, state_, lineParts.healthProber, connectionPorts.ras) {
-  connection_.SetAutoChangeHandler([this] { ipChanger_.autochangelineTimer(); });
-  connection_.AddPhaseListener([this](ConnectionPhase phase) {
-    health_.FollowPhase(phase);
-    RefreshFastestLine();
-  });
+  connection_.AttachAutoChangeSchedule(ipChanger_);
+  connection_.AddPhaseListener([this](ConnectionPhase) { RefreshFastestLine(); });
 }
 
 MainWindowTimers::Handlers MainWindowModel::TimerHandlers() {
@@ -101,7 +99,7 @@ void MainWindowModel::FormShow() {
 }
 
 bool MainWindowModel::FormCloseQuery() {
-  if (context_.session.VpnConnected == 0) return true;
+  if (connection_.Phase() != ConnectionPhase::Connected) return true;
   if (AskYesNo(context_, kCloseWhileConnected.In(context_.localizer))) return true;
   state_.minimize.Raise();
   return false;
@@ -202,7 +200,7 @@ void MainWindowModel::N16Click() { context_.launcher.ShowSettingsDialog(); }
 void MainWindowModel::N8Click() { ShowAbout(); }
 
 void MainWindowModel::N7Click() {
-  if (context_.session.VpnConnected == 1) connection_.btn_disconnClick();
+  if (connection_.Phase() == ConnectionPhase::Connected) connection_.btn_disconnClick();
   Close();
 }
 
@@ -239,7 +237,7 @@ void MainWindowModel::qualityClick() { context_.launcher.ShowHealthWindow(); }
 void MainWindowModel::quality2Click() { qualityClick(); }
 
 void MainWindowModel::RefreshFastestLine() {
-  const bool usable = connection_.Phase() == ConnectionPhase::Idle && FastestRow(state_.vt1).has_value();
+  const bool usable = connectionView_.Offered().connectFastest && FastestRow(state_.vt1).has_value();
   state_.mm1.fastestline.enabled = usable;
   state_.taskmenu1.fastestline2.enabled = usable;
 }

@@ -57,11 +57,16 @@ class MainWindowModel {
   const BatchLatencyEngine& BatchTest() const { return batchTest_; }
   // The connect, disconnect and watcher handlers behind the window.
   ConnectionEngine& Connection() { return connection_; }
+  // The main window as the connection sees it, whose offers the speed-test
+  // window's host combines with its own.
+  MainWindowConnectionView& ConnectionView() { return connectionView_; }
   const ConnectionEngine& Connection() const { return connection_; }
   // The IP-change hot key, registered from the settings.
   HotKeyRegistrar& HotKey() { return hotKey_; }
   // The connected line's health.
   const ConnectionHealth& Health() const { return health_.Health(); }
+  // Whether the client measures the connected line's health at all.
+  bool HealthProbingOn() const { return context_.healthProbing; }
 
   // --- Window events ---
   // Shows the login window; without a login the window closes at once.

@@ -20,9 +20,11 @@ struct TimerEntry {
 inline constexpr std::array<TimerEntry, 12> kMainWindowTimerTable = {{
     {"mainshow", 100},
     {"Timer1", 2000},
-    {"Timer2", 1000},
-    {"dialupcheck", 17000},
+    // Due together, the dial watcher decides before the announcement looks
+    // (timers due at once fire in the order they were created).
     {"dialupstatus", 1000},
+    {"dialupcheck", 17000},
+    {"Timer2", 1000},
     {"rast12", 4000},
     {"statuscheck", 218000},
     {"autodialstatus", 20000},

@@ -1,32 +1,64 @@
 #include "core/ui/PhaseAgreement.h"
 
+#include <utility>
+
 namespace dezor {
 
-std::string PhaseDisagreement(ConnectionPhase phase, const Session& session,
-                              const MainWindowState& state) {
+namespace {
+
+// The main window's timer of each watcher; none for health probing.
+constexpr std::pair<Watcher, std::string_view> kWatcherTimers[] = {
+    {Watcher::DialWatch, "dialupstatus"},   {Watcher::DialDeadline, "dialupcheck"},
+    {Watcher::Announcement, "Timer2"},      {Watcher::Traffic, "rast12"},
+    {Watcher::StatusReport, "statuscheck"}, {Watcher::AccountCheck, "datecheck"},
+    {Watcher::DropWatch, "autodialstatus"},
+};
+
+}  // namespace
+
+std::string PhaseDisagreement(const MainWindowModel& main, const Session& session) {
+  const ConnectionEngine& engine = main.Connection();
+  const ConnectionPhase phase = engine.Phase();
+  const PhaseFacts facts = engine.Facts();
+  const MainWindowState& state = main.State();
   std::string found;
-  const auto expect = [&found](bool holds, const char* what) {
+  const auto expect = [&found](bool holds, std::string_view what) {
     if (!holds) found.append(found.empty() ? "" : ", ").append(what);
   };
   const bool connected = phase == ConnectionPhase::Connected;
   expect(session.VpnConnected == (connected ? 1 : 0),
          connected ? "VpnConnected is not 1" : "VpnConnected is not 0");
-  switch (phase) {
-    case ConnectionPhase::Idle:
-      expect(state.btn_conn.enabled, "connect is disabled");
-      expect(!state.btn_disconn.enabled, "disconnect is enabled");
-      break;
-    case ConnectionPhase::Preparing:
-    case ConnectionPhase::Dialing:
-    case ConnectionPhase::Connected:
-      expect(!state.btn_conn.enabled, "connect is enabled");
-      expect(state.btn_disconn.enabled, "disconnect is disabled");
-      expect(!state.IPAddrTxt.enabled, "the line box is enabled");
-      break;
-    case ConnectionPhase::Disconnecting:
-    case ConnectionPhase::Redialing:
-      break;
+
+  for (const auto& [watcher, timer] : kWatcherTimers) {
+    const bool runs = RunsIn(phase, watcher, facts);
+    if (main.TimerNamed(timer).Enabled() != runs) {
+      expect(false, std::string(timer) + (runs ? " is stopped" : " runs"));
+    }
   }
+  const bool probing = RunsIn(phase, Watcher::HealthProbing, facts);
+  expect(main.Health().Running() == (probing && main.HealthProbingOn()),
+         probing ? "health probing is stopped" : "health probing runs");
+
+  const WindowOffer offer = OfferIn(phase, facts);
+  const auto control = [&expect](bool enabled, bool offered, std::string_view name) {
+    expect(enabled == offered, std::string(name) + (offered ? " is disabled" : " is enabled"));
+  };
+  control(state.btn_conn.enabled, offer.connect, "connect");
+  control(state.btn_disconn.enabled, offer.disconnect, "disconnect");
+  control(state.IPAddrTxt.enabled, offer.lineAndArea, "the line box");
+  control(state.AreaTxt2.enabled, offer.lineAndArea, "the area box");
+  control(state.routetype.enabled, offer.routeType, "the route type");
+  for (const auto& [enabled, name] :
+       {std::pair{state.rb_pptp.enabled, "mode one"}, std::pair{state.rb_lp2p.enabled, "mode two"},
+        std::pair{state.cesu.enabled, "the single-line test"},
+        std::pair{state.linenamesearch.enabled, "the line search"},
+        std::pair{state.addgame.enabled, "the game chooser's button"}}) {
+    control(enabled, offer.selection, name);
+  }
+  control(state.btn_speed.enabled, offer.speedTestAndTree, "the batch test");
+  control(state.vt1Enabled, offer.speedTestAndTree, "the line tree");
+  control(state.com_game.enabled, offer.gameChoice, "the game box");
+  if (state.mm1.fastestline.enabled && !offer.connectFastest) expect(false, "connect fastest is enabled");
   if (found.empty()) return found;
   return std::string("phase ") + std::string(ConnectionPhaseName(phase)) + ": " + found;
 }

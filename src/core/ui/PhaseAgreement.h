@@ -1,18 +1,16 @@
 #pragma once
-// What the connection flag and the connect and disconnect buttons show in
-// each settled phase. The phase is the source of truth; this says whether
-// the rest of the window follows it.
+// Whether the main window and its watchers are what the phase table says for
+// the connection's phase: the connection flag, every control the table sets,
+// every watcher's timer and health probing. The phase is the source of truth
+// and PhaseDrive applies the table on entry; this finds anything that
+// changed them behind its back.
 #include <string>
 
-#include "core/session/Session.h"
-#include "core/ui/MainWindowState.h"
-#include "core/vpn/ConnectionPhase.h"
+#include "core/ui/MainWindowModel.h"
 
 namespace dezor {
 
-// Empty when the window agrees with the phase, otherwise what disagrees.
-// Disconnecting and redialing are passing phases: only the flag is checked.
-std::string PhaseDisagreement(ConnectionPhase phase, const Session& session,
-                              const MainWindowState& state);
+// Empty when the window agrees with the table, otherwise what disagrees.
+std::string PhaseDisagreement(const MainWindowModel& main, const Session& session);
 
 }  // namespace dezor

@@ -11,12 +11,13 @@ void SpeedTestMainWindowHost::FocusLineBox() {
   if (onChanged) onChanged();
 }
 
-void SpeedTestMainWindowHost::SeriesStarted() { SetCesuEnabled(false); }
+void SpeedTestMainWindowHost::SeriesStarted() { SetSeriesRunning(true); }
 
-void SpeedTestMainWindowHost::SeriesEnded() { SetCesuEnabled(true); }
+void SpeedTestMainWindowHost::SeriesEnded() { SetSeriesRunning(false); }
 
-void SpeedTestMainWindowHost::SetCesuEnabled(bool enabled) {
-  state_.cesu.enabled = enabled;
+void SpeedTestMainWindowHost::SetSeriesRunning(bool running) {
+  // The connection's phase decides too: the button stays off while connected.
+  connection_.SetSingleTestRunning(running);
   if (onChanged) onChanged();
 }
 

@@ -6,6 +6,7 @@
 // re-renders at once.
 #include <functional>
 
+#include "core/ui/MainWindowConnectionView.h"
 #include "core/ui/MainWindowState.h"
 #include "core/ui/SpeedTestHost.h"
 
@@ -13,7 +14,9 @@ namespace dezor {
 
 class SpeedTestMainWindowHost final : public SpeedTestHost {
  public:
-  explicit SpeedTestMainWindowHost(MainWindowState& state) : state_(state) {}
+  // Both must outlive the host.
+  SpeedTestMainWindowHost(MainWindowState& state, MainWindowConnectionView& connection)
+      : state_(state), connection_(connection) {}
 
   SpeedTestLine SelectedLine() const override;
   void FocusLineBox() override;
@@ -23,9 +26,10 @@ class SpeedTestMainWindowHost final : public SpeedTestHost {
   std::function<void()> onChanged;
 
  private:
-  void SetCesuEnabled(bool enabled);
+  void SetSeriesRunning(bool running);
 
   MainWindowState& state_;
+  MainWindowConnectionView& connection_;
 };
 
 }  // namespace dezor

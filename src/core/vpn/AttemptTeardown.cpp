@@ -1,7 +1,5 @@
 #include "core/vpn/AttemptTeardown.h"
 
-#include "core/base/TimerInterval.h"
-#include "core/vpn/ConnectionControls.h"
 #include "core/vpn/ConnectionTexts.h"
 #include "core/vpn/HangUpAndRemoveEntry.h"
 #include "core/vpn/RasConnection.h"
@@ -11,24 +9,20 @@ namespace dezor {
 
 namespace {
 
-constexpr std::uint32_t kKickDelayMs = 1000;
-
-enum class NetworkUndo { OnDisconnect, OnExit };
+enum class NetworkUndo { OnDisconnect, OnExit, None };
 
 // What differs between the ways an attempt ends.
 struct EndSteps {
-  // The status label before the unlock, in red (none: the caller's text stays).
+  // The status label in red (none: the caller's text stays).
   const MessageTexts* redStatus = nullptr;
   bool dropBalloon = false;
-  bool unlock = true;
   bool routetypeEnabled = true;
-  // The user's disconnect: its texts, the game box and the line colours back.
+  // The user's and the changer's disconnect: their texts, the line colours back.
   bool disconnectTexts = false;
   bool resetStatistics = false;
-  bool stopDialWatcher = false;  // dialupstatus
-  bool stopDropWatcher = false;  // autodialstatus
-  bool stopAutoChange = false;   // autochangeline
-  bool stopEveryTimer = false;
+  // The drop watcher stops looking (the user's and the changer's disconnect, the exit).
+  bool stopWatchingForDrops = false;
+  bool stopAutoChange = false;  // the user's disconnect and the exit
   bool resetReminderCount = true;
   NetworkUndo network = NetworkUndo::OnDisconnect;
   bool deleteEntryAfter = false;  // the deadline's second look at the phonebook
@@ -38,26 +32,28 @@ struct EndSteps {
 EndSteps StepsOf(AttemptEnd kind) {
   switch (kind) {
     case AttemptEnd::DialFailure:
-      return {.routetypeEnabled = false,
-              .resetStatistics = true,
-              .stopDialWatcher = true,
-              .kickAutoChange = true};
+      return {.routetypeEnabled = false, .resetStatistics = true, .kickAutoChange = true};
     case AttemptEnd::Deadline:
       return {.redStatus = &kDeadlineFailureStatus, .deleteEntryAfter = true, .kickAutoChange = true};
+    case AttemptEnd::DialNotStarted:
+      // The routes prepared for the dial stay until the next disconnect.
+      return {.network = NetworkUndo::None};
     case AttemptEnd::Drop:
       return {.redStatus = &kDroppedStatus, .dropBalloon = true, .routetypeEnabled = false};
     case AttemptEnd::UserDisconnect:
     case AttemptEnd::ChangerDisconnect:
       return {.disconnectTexts = true,
               .resetStatistics = true,
-              .stopDropWatcher = true,
+              .stopWatchingForDrops = true,
               .stopAutoChange = kind == AttemptEnd::UserDisconnect,
               .resetReminderCount = false};
     case AttemptEnd::Exit:
-      return {.unlock = false,
-              .stopEveryTimer = true,
+      return {.stopWatchingForDrops = true,
+              .stopAutoChange = true,
               .resetReminderCount = false,
               .network = NetworkUndo::OnExit};
+    case AttemptEnd::Takeover:
+      return {.resetReminderCount = false, .network = NetworkUndo::None};
   }
   return {};
 }
@@ -69,10 +65,25 @@ bool AttemptTeardown::EndAttempt(AttemptEnd kind, std::string_view cause) {
   const Localizer& localizer = scope_.localizer;
   ConnectionWindow& window = scope_.window;
   Session& session = scope_.session;
-  ConnectionTimers& timers = scope_.timers;
+  ConnectionStateMachine& machine = scope_.machine;
 
-  if (kind == AttemptEnd::Exit) scope_.machine.Close();
-  const AttemptTicket ticket = scope_.machine.EndAttempt(cause);
+  if (kind == AttemptEnd::Takeover) {
+    // A connection that is up takes its tunnel, and the game routes on it,
+    // with it: the network is undone as on any disconnect, so that the new
+    // connection gets its own game routes and DNS switch. Before the
+    // connect's hang-up: a command inside its wait finds it undone already.
+    const bool wasConnected = machine.Phase() == ConnectionPhase::Connected;
+    machine.EndAttempt(cause, EndedBy::Watcher);
+    if (wasConnected) scope_.network.RestoreNetworkOnDisconnect();
+    return true;
+  }
+
+  if (kind == AttemptEnd::Exit) machine.Close();
+  if (steps.stopWatchingForDrops) machine.StopWatchingForDrops();
+  drive_.SetRouteTypeAfterEnd(steps.routetypeEnabled);
+  const bool commanded = kind == AttemptEnd::UserDisconnect || kind == AttemptEnd::Exit;
+  const AttemptTicket ticket = machine.EndAttempt(cause, commanded ? EndedBy::User : EndedBy::Watcher);
+  if (steps.stopAutoChange) scope_.autoChange->Stop();
   if (steps.disconnectTexts) window.SetStatus(kDisconnectingStatus.In(localizer));
   if (steps.redStatus) {
     window.MarkStatusRed();
@@ -81,67 +92,33 @@ bool AttemptTeardown::EndAttempt(AttemptEnd kind, std::string_view cause) {
   if (steps.dropBalloon) {
     scope_.tray.ShowBalloon({kDroppedBalloonTitle.In(localizer), kDroppedBalloonText.In(localizer)});
   }
-  if (steps.unlock) RestoreIdleControls(scope_, steps.routetypeEnabled);
   if (steps.disconnectTexts) {
-    window.EnableGameChoice();
     window.SetConnectionPanel(kUserDisconnectedPanel.In(localizer));
     window.SetStatus(kUserDisconnectedStatus.In(localizer));
     window.ResetLabelColours();
   }
   if (steps.resetStatistics) scope_.statistics.ResetPerfStats();
-
-  timers.dialupcheck.SetEnabled(false);
-  if (steps.stopDialWatcher) timers.dialupstatus.SetEnabled(false);
-  if (steps.stopDropWatcher) timers.autodialstatus.SetEnabled(false);
-  if (steps.stopAutoChange) timers.autochangeline.SetEnabled(false);
-  if (steps.stopEveryTimer) {
-    for (Timer* timer : {&timers.Timer2, &timers.dialupcheck, &timers.dialupstatus, &timers.rast12,
-                         &timers.statuscheck, &timers.autodialstatus, &timers.datecheck,
-                         &timers.autochangeline}) {
-      timer->SetEnabled(false);
-    }
-  }
   if (steps.resetReminderCount) session.ExpiryReminderCount = 0;
 
   if (steps.network == NetworkUndo::OnExit) {
     scope_.network.RestoreNetworkOnExit();
     HangUpAndRemoveEntry(session, scope_.connection);
-    scope_.machine.Transition(ConnectionPhase::Idle, cause);
+    machine.Transition(ConnectionPhase::Idle, cause);
     return true;
   }
   HangUpAndRemoveEntry(session, scope_.connection);
-  if (!scope_.machine.Holds(ticket)) {
+  if (!machine.Holds(ticket)) {
     scope_.log.Note(cause, u"a new attempt began during the hang-up: its clean-up is left to it");
     return false;
   }
-  scope_.network.RestoreNetworkOnDisconnect();
-  scope_.machine.Transition(ConnectionPhase::Idle, cause);
+  if (steps.network == NetworkUndo::OnDisconnect) scope_.network.RestoreNetworkOnDisconnect();
+  machine.Transition(machine.SettledPhase(), cause);
   if (steps.deleteEntryAfter) {
     scope_.connection.EntryName = session.RasEntryInUse;
     scope_.connection.DeletePhonebook();
   }
-  if (steps.kickAutoChange) KickAutoChange();
+  if (steps.kickAutoChange) scope_.autoChange->Kick();
   return true;
-}
-
-void AttemptTeardown::KickAutoChange() {
-  const Session& session = scope_.session;
-  Timer& autochange = scope_.timers.autochangeline;
-  const std::optional<int> seconds = session.Options.AutoChangeSeconds;
-  if (session.Options.AutoChangeEnabled != Switch::On || !seconds) return;
-  if (*seconds < kLowestAutoChangeSeconds || !autochange.Enabled()) return;
-  autochange.SetEnabled(false);
-  const AttemptTicket ticket = scope_.machine.Ticket();
-  DelayWithMessages(scope_.loop, kKickDelayMs);
-  if (!scope_.machine.Holds(ticket)) {
-    // The user connected or disconnected meanwhile; that command decides.
-    scope_.log.Note("KickAutoChange", u"another command ran during the wait: no change");
-    return;
-  }
-  autochange.SetInterval(IntervalOfSeconds(*seconds, 10000));
-  scope_.log.Note("KickAutoChange", u"moving on to the next line");
-  if (scope_.hooks.autochangelineTimer) scope_.hooks.autochangelineTimer();
-  autochange.SetEnabled(true);
 }
 
 }  // namespace dezor

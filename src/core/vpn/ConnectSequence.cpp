@@ -4,10 +4,8 @@
 #include "core/base/TextNumber.h"
 #include "core/base/TextSplit.h"
 #include "core/base/TextTrim.h"
-#include "core/base/TimerInterval.h"
 #include "core/lines/LineCatalogue.h"
 #include "core/protocol/ConnectionCheck.h"
-#include "core/vpn/ConnectionControls.h"
 #include "core/vpn/ConnectionNames.h"
 #include "core/vpn/ConnectionTexts.h"
 #include "core/vpn/DateTimeValue.h"
@@ -18,11 +16,15 @@
 
 namespace dezor {
 
-ConnectSequence::ConnectSequence(ConnectionScope& scope, std::function<void()> fullDisconnect)
-    : scope_(scope), fullDisconnect_(std::move(fullDisconnect)), random_(std::random_device{}()) {}
+ConnectSequence::ConnectSequence(ConnectionScope& scope, AttemptTeardown& teardown,
+                                 std::function<void()> fullDisconnect)
+    : scope_(scope),
+      teardown_(teardown),
+      fullDisconnect_(std::move(fullDisconnect)),
+      random_(std::random_device{}()) {}
 
 void ConnectSequence::btn_connClick() {
-  if (Run("btn_connClick")) ArmAutoChange();
+  if (Run("btn_connClick")) scope_.autoChange->Arm();
 }
 
 void ConnectSequence::btn_conn2Click() { Run("btn_conn2Click"); }
@@ -36,9 +38,13 @@ bool ConnectSequence::Run(std::string_view handler) {
     return false;
   }
 
-  session.CurrentLineNode = window.FocusedLine();
-  session.SelectedLineNode = session.CurrentLineNode;
   const Text lineName = window.ChosenLine();
+  // The line used last, where a change goes on from: the tree's focused row,
+  // or, where no row is focused (a line chosen in the line box), the row of
+  // the line connected.
+  session.CurrentLineNode = window.FocusedLine();
+  if (!session.CurrentLineNode) session.CurrentLineNode = window.RowOfLine(lineName);
+  session.SelectedLineNode = session.CurrentLineNode;
   if (Trim(lineName).empty()) {
     window.FocusLineBox();
     scope_.log.Note(handler, u"no line selected");
@@ -46,17 +52,7 @@ bool ConnectSequence::Run(std::string_view handler) {
   }
 
   scope_.log.Note(handler, u"connect " + lineName);
-  const ConnectionPhase before = scope_.machine.Phase();
   const AttemptTicket ticket = BeginAttempt(handler);
-  window.LockForConnect();
-  // A connection that is up takes its tunnel, and the game routes on it, with
-  // it; a teardown this sequence interrupts stops before its network step.
-  // Either way the network is undone as on any disconnect, so that the new
-  // connection gets its own game routes and DNS switch. Before the hang-up's
-  // wait: a command inside it finds the old network already undone.
-  if (before == ConnectionPhase::Connected || before == ConnectionPhase::Disconnecting) {
-    scope_.network.RestoreNetworkOnDisconnect();
-  }
   HangUpAndRemoveEntry(session, scope_.connection);
   if (Stale(ticket, handler)) return false;
 
@@ -98,7 +94,7 @@ bool ConnectSequence::Run(std::string_view handler) {
       scope_.log.Note(handler, u"connection check without reply", LogLevel::Warning);
       fullDisconnect_();
       // Unless a command inside the disconnect's wait began a new attempt.
-      if (scope_.machine.Phase() == ConnectionPhase::Idle) window.SetStatus(check.statusLabel);
+      if (Settled(scope_.machine.Phase())) window.SetStatus(check.statusLabel);
       return false;
     case ConnectionCheckOutcome::NoUserName:
       editor.UserName = check.credentials.userName;
@@ -132,18 +128,28 @@ bool ConnectSequence::Run(std::string_view handler) {
     return false;
   }
   if (!StartDial(handler)) return false;
-  ArmDialWatchers();
+  window.ClearTraffic();
+  session.ConnectStartTime = DateTimeValue(scope_.clock.Now());
+  // The dialing phase's entry starts the dial watcher, the deadline, the
+  // announcement and the traffic display.
   scope_.machine.Transition(ConnectionPhase::Dialing, handler);
   return true;
 }
 
 AttemptTicket ConnectSequence::BeginAttempt(std::string_view handler) {
-  const AttemptTicket ticket = scope_.machine.BeginAttempt(handler);
-  // Whatever an earlier dial still reports is not this attempt's, and its
-  // watchers go with it; this attempt arms its own when its dial starts.
+  ConnectionStateMachine& machine = scope_.machine;
+  if (machine.AttemptOpen()) {
+    // Enter while dialling or connected: that attempt ends first.
+    teardown_.EndAttempt(AttemptEnd::Takeover, handler);
+  } else if (machine.Phase() == ConnectionPhase::Disconnecting) {
+    // A teardown this sequence interrupts stops before its network step,
+    // which falls to this connect. Before the hang-up's wait: a command
+    // inside it finds the old network already undone.
+    scope_.network.RestoreNetworkOnDisconnect();
+  }
+  const AttemptTicket ticket = machine.BeginAttempt(handler);
+  // Whatever an earlier dial still reports is not this attempt's.
   scope_.connection.RetireDials();
-  scope_.timers.dialupstatus.SetEnabled(false);
-  scope_.timers.dialupcheck.SetEnabled(false);
   return ticket;
 }
 
@@ -203,32 +209,9 @@ bool ConnectSequence::StartDial(std::string_view handler) {
   if (result == 0) return true;
 
   scope_.window.SetStatus(DialStartFailureText(scope_.localizer, result, connection.StatusStr()));
-  RestoreIdleControls(scope_, true);
-  scope_.machine.Transition(ConnectionPhase::Idle, handler);
   scope_.log.Note(handler, u"dial not started: error " + DecimalText(result), LogLevel::Warning);
-  HangUpAndRemoveEntry(session, connection);
+  teardown_.EndAttempt(AttemptEnd::DialNotStarted, handler);
   return false;
-}
-
-void ConnectSequence::ArmDialWatchers() {
-  ConnectionTimers& timers = scope_.timers;
-  timers.dialupstatus.SetEnabled(true);
-  timers.Timer2.SetEnabled(true);
-  scope_.window.DisableConnect();
-  timers.rast12.SetEnabled(true);
-  timers.dialupcheck.SetEnabled(true);
-  scope_.window.ClearTraffic();
-  scope_.session.ConnectStartTime = DateTimeValue(scope_.clock.Now());
-}
-
-void ConnectSequence::ArmAutoChange() {
-  const Session& session = scope_.session;
-  const std::optional<int> seconds = session.Options.AutoChangeSeconds;
-  // No interval (none read, or not a number): the change keeps its schedule.
-  if (session.Options.AutoChangeEnabled != Switch::On || !seconds) return;
-  if (*seconds < kLowestAutoChangeSeconds) return;
-  scope_.timers.autochangeline.SetInterval(IntervalOfSeconds(*seconds, 10000));
-  scope_.timers.autochangeline.SetEnabled(true);
 }
 
 }  // namespace dezor

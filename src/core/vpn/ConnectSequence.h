@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "core/vpn/AttemptTeardown.h"
 #include "core/vpn/ConnectionScope.h"
 
 namespace dezor {
@@ -16,7 +17,8 @@ class ConnectSequence {
  public:
   // `fullDisconnect` is btn_disconnClick, run on every failure after the
   // controls were locked.
-  ConnectSequence(ConnectionScope& scope, std::function<void()> fullDisconnect);
+  ConnectSequence(ConnectionScope& scope, AttemptTeardown& teardown,
+                  std::function<void()> fullDisconnect);
 
   // The connect button, Enter, the tray and line menus and the redial: the
   // sequence, then the automatic IP change's timer armed.
@@ -27,7 +29,7 @@ class ConnectSequence {
  private:
   // True when the dial was started.
   bool Run(std::string_view handler);
-  // A new attempt: earlier dials retired, their watchers stopped.
+  // A new attempt: the one it interrupts ended, earlier dials retired.
   AttemptTicket BeginAttempt(std::string_view handler);
   // After a wait that processed events: true (and logged) when a command
   // inside it began or ended an attempt, so this one stops quietly.
@@ -36,10 +38,9 @@ class ConnectSequence {
   bool PassModeTwoGate(AttemptTicket ticket);
   void ShowProgress(TextView lineName);
   bool StartDial(std::string_view handler);
-  void ArmDialWatchers();
-  void ArmAutoChange();
 
   ConnectionScope& scope_;
+  AttemptTeardown& teardown_;
   std::function<void()> fullDisconnect_;
   std::mt19937 random_;
 };

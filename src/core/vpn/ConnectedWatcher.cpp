@@ -111,7 +111,7 @@ void ConnectedWatcher::Report() {
 
   fullDisconnect_();
   // Unless a command inside the disconnect's wait began a new attempt.
-  if (scope_.machine.Phase() == ConnectionPhase::Idle) scope_.window.SetStatus(result.statusLabel);
+  if (Settled(scope_.machine.Phase())) scope_.window.SetStatus(result.statusLabel);
   scope_.window.ShowMessage(result.message);
 }
 

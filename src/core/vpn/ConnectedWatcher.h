@@ -5,7 +5,7 @@
 // the full disconnect.
 //
 // Both look at the system first and stop unless the connection is up; the
-// connect sequence, the dial watchers and every teardown arm and stop them.
+// phase table runs them (the traffic from the dial's start).
 // Reports go only for connections dialled with credentials the server issued.
 // Any failure inside a tick is logged and ends the tick.
 #include <functional>

@@ -1,18 +1,14 @@
 #include "core/vpn/ConnectionAnnouncer.h"
 
 #include "core/vpn/ConnectionTexts.h"
-#include "core/vpn/RasConnection.h"
 
 namespace dezor {
 
-namespace {
-
-constexpr TextView kConnectedOnline = u"Connected/Online";
-
-}  // namespace
-
 void ConnectionAnnouncer::Timer2Timer() {
-  if (scope_.connection.GetMessText() != kConnectedOnline) return;
+  const ConnectionStateMachine& machine = scope_.machine;
+  if (machine.Phase() != ConnectionPhase::Connected) return;
+  if (announcedAttempt_ == machine.Attempt()) return;
+  announcedAttempt_ = machine.Attempt();
   const Localizer& localizer = scope_.localizer;
   const Session& session = scope_.session;
   ConnectionWindow& window = scope_.window;
@@ -27,7 +23,6 @@ void ConnectionAnnouncer::Timer2Timer() {
       .append(u"\r\n")
       .append(localizer.Localize(session.AccountInfoText, session.AccountInfoText));
   scope_.tray.ShowBalloon({caption, text});
-  scope_.timers.Timer2.SetEnabled(false);
   scope_.log.Note("Timer2", u"connection announced");
   if (scope_.hooks.stopBatchTestOnConnection) scope_.hooks.stopBatchTestOnConnection();
 }

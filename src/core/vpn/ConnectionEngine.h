@@ -4,8 +4,9 @@
 // the dial and drop watchers, the disconnect, the connection announcement and
 // the connected phase's traffic display and status reports, under their
 // design names. The main window model forwards its buttons,
-// menus, Enter and timers here. The connection flag and the tray icon's
-// picture follow the phase.
+// menus, Enter and timers here. On entry to each phase the phase table's
+// application (PhaseDrive) starts and stops the watchers and sets what the
+// window offers; the tray icon's picture follows the phase.
 #include <memory>
 
 #include "core/ports/LogPort.h"
@@ -20,6 +21,7 @@
 #include "core/vpn/DialWatchers.h"
 #include "core/vpn/DisconnectSequence.h"
 #include "core/vpn/DropWatcher.h"
+#include "core/vpn/PhaseDrive.h"
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasEntryEditor.h"
 #include "core/vpn/RasStatistics.h"
@@ -54,15 +56,15 @@ class ConnectionEngine {
 
   ConnectionPhase Phase() const { return machine_.Phase(); }
   const ConnectionStateMachine& Machine() const { return machine_; }
+  // What the phase table reads beyond the phase.
+  PhaseFacts Facts() const { return drive_.Facts(); }
   // Told of every change of the phase, after the engine's own followers.
   void AddPhaseListener(std::function<void(ConnectionPhase)> listener) {
     machine_.AddPhaseListener(std::move(listener));
   }
-  // The automatic IP change's timer handler, run at once after a failed dial
-  // while the change is on.
-  void SetAutoChangeHandler(std::function<void()> handler) {
-    scope_.hooks.autochangelineTimer = std::move(handler);
-  }
+  // The IP changer's schedule, which the connect button arms, the user's
+  // disconnect stops and a given-up dial kicks; it must outlive the engine.
+  void AttachAutoChangeSchedule(AutoChangeSchedule& schedule) { scope_.autoChange = &schedule; }
 
   void btn_connClick() { connect_.btn_connClick(); }
   void btn_conn2Click() { connect_.btn_conn2Click(); }
@@ -92,12 +94,14 @@ class ConnectionEngine {
   RasConnection connection_;
   RasEntryEditor editor_;
   RasStatistics statistics_;
+  NoAutoChangeSchedule noAutoChange_;
   ConnectionScope scope_;
-  AttemptTeardown teardown_{scope_};
+  PhaseDrive drive_{scope_};
+  AttemptTeardown teardown_{scope_, drive_};
   DisconnectSequence disconnect_{scope_, teardown_};
   ConnectSequence connect_;
   DropWatcher dropWatcher_;
-  DialWatchers dialWatchers_{scope_, teardown_};
+  DialWatchers dialWatchers_{scope_, teardown_, drive_};
   ConnectionAnnouncer announcer_{scope_};
   ConnectedWatcher connectedWatcher_;
 };

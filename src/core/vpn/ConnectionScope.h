@@ -13,6 +13,7 @@
 #include "core/ports/TrayPort.h"
 #include "core/session/Session.h"
 #include "core/settings/ServiceProfile.h"
+#include "core/vpn/AutoChangeSchedule.h"
 #include "core/vpn/ConnectionLog.h"
 #include "core/vpn/ConnectionStateMachine.h"
 #include "core/vpn/ConnectionWindow.h"
@@ -23,7 +24,8 @@ class RasConnection;
 class RasEntryEditor;
 class RasStatistics;
 
-// The main window's timers that the connection starts and stops.
+// The main window's timers of the connection's watchers; only the phase
+// table's application (PhaseDrive) starts and stops them.
 struct ConnectionTimers {
   Timer& Timer2;
   Timer& dialupcheck;
@@ -32,15 +34,14 @@ struct ConnectionTimers {
   Timer& statuscheck;
   Timer& autodialstatus;
   Timer& datecheck;
-  Timer& autochangeline;
 };
 
 // Handlers of other parts of the main window that the connection runs.
 struct ConnectionHooks {
-  // The automatic IP change's timer handler (runs at once from KickAutoChange).
-  std::function<void()> autochangelineTimer;
   // The batch latency test stops when the connection is announced.
   std::function<void()> stopBatchTestOnConnection;
+  // Health probing on or off, as the phase table says.
+  std::function<void(bool)> healthProbing;
 };
 
 struct ConnectionScope {
@@ -60,6 +61,8 @@ struct ConnectionScope {
   RasStatistics& statistics;
   ConnectionLog& log;
   ConnectionStateMachine& machine;
+  // The IP changer's schedule, once it is attached.
+  AutoChangeSchedule* autoChange;
 };
 
 }  // namespace dezor

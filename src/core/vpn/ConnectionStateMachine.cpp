@@ -15,21 +15,22 @@ Text Ascii(std::string_view text) { return Text(text.begin(), text.end()); }
 bool ConnectionStateMachine::Allowed(ConnectionPhase from, ConnectionPhase to) {
   using enum ConnectionPhase;
   if (from == to) return true;
-  // A connect sequence may start from any phase (Enter works while dialling,
-  // while connected and inside any wait), and so may a teardown (the
-  // disconnect button, a watcher, the close step).
-  if (to == Preparing || to == Disconnecting) return true;
+  // A teardown may start from any phase: the disconnect button, a watcher,
+  // the close step, a connect that takes over.
+  if (to == Disconnecting) return true;
   switch (from) {
     case Idle:
-      return to == Redialing;  // a drop found after an earlier clean-up
+      return to == Preparing;
+    case Dropped:
+      return to == Preparing || to == Idle;  // or the redial cap stops the looking
     case Disconnecting:
-      return to == Idle;
+      // Settled, or a connect took over (inside the hang-up's wait, or
+      // ending the attempt it interrupts).
+      return to == Idle || to == Dropped || to == Preparing;
     case Preparing:
-      return to == Dialing || to == Idle;  // the dial started, or could not start
+      return to == Dialing;
     case Dialing:
       return to == Connected;
-    case Redialing:
-      return to == Idle;  // the redial did not start a dial
     case Connected:
       return false;
   }
@@ -51,21 +52,34 @@ bool ConnectionStateMachine::Transition(ConnectionPhase to, std::string_view cau
     return false;
   }
   phase_ = to;
+  if (to == ConnectionPhase::Connected) watchingForDrops_ = true;
   log_.Line(line);
+  if (entryAction_) entryAction_(to);
   for (const auto& listener : listeners_) listener(to);
   return true;
 }
 
 AttemptTicket ConnectionStateMachine::BeginAttempt(std::string_view cause) {
+  if (attemptOpen_) {
+    ++unended_;
+    log_.Note(cause, u"attempt " + DecimalText(attempt_) + u" was never ended", LogLevel::Error);
+  }
   ++attempt_;
   ++generation_;
+  ++commands_;
+  attemptOpen_ = true;
   log_.Note(cause, u"attempt " + DecimalText(attempt_));
   Transition(ConnectionPhase::Preparing, cause);
   return Ticket();
 }
 
-AttemptTicket ConnectionStateMachine::EndAttempt(std::string_view cause) {
+AttemptTicket ConnectionStateMachine::EndAttempt(std::string_view cause, EndedBy by) {
   ++generation_;
+  if (by == EndedBy::User) ++commands_;
+  if (attemptOpen_) {
+    attemptOpen_ = false;
+    log_.Note(cause, u"attempt " + DecimalText(attempt_) + u" ends");
+  }
   Transition(ConnectionPhase::Disconnecting, cause);
   return Ticket();
 }

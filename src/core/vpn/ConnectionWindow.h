@@ -7,6 +7,7 @@
 #include "core/base/Text.h"
 #include "core/netconfig/NetworkChanges.h"
 #include "core/session/Session.h"
+#include "core/vpn/ConnectionPhaseTable.h"
 
 namespace dezor {
 
@@ -17,6 +18,8 @@ class ConnectionWindow {
   // --- What the user chose ---
   // The line tree's focused row.
   virtual std::optional<LineNodeId> FocusedLine() const = 0;
+  // The tree's row of the line named `name` (in the area listed), if shown.
+  virtual std::optional<LineNodeId> RowOfLine(TextView name) const = 0;
   // The texts of the line box and the area box.
   virtual Text ChosenLine() const = 0;
   virtual Text ChosenArea() const = 0;
@@ -52,20 +55,9 @@ class ConnectionWindow {
   virtual void ResetLabelColours() = 0;
 
   // --- Its controls ---
-  // A connect begins: the line, area and route type boxes, the selection
-  // controls, the connect button, the batch test and the tree off; the
-  // disconnect button on.
-  virtual void LockForConnect() = 0;
-  // The dial runs: the connect button stays off.
-  virtual void DisableConnect() = 0;
-  // Connected: the game box, the batch test and the tree off, the disconnect
-  // button on.
-  virtual void ShowConnectedControls() = 0;
-  // An attempt or a connection ended: what LockForConnect turned off is on
-  // again, the route type box as given, and the disconnect button off.
-  virtual void UnlockAfterConnection(bool routetypeEnabled) = 0;
-  // The user's disconnect: the game box and the game choice's button on.
-  virtual void EnableGameChoice() = 0;
+  // What the window offers in the phase entered (PhaseDrive, from the phase
+  // table); nothing else enables or disables these controls.
+  virtual void Offer(const WindowOffer& offer) = 0;
 };
 
 }  // namespace dezor

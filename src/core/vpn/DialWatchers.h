@@ -1,15 +1,13 @@
 #pragma once
 // The dial watcher `dialupstatus` (every second) and the deadline check
 // `dialupcheck` (once, 17 s after the dial started), with the step they
-// share when the connection is found up.
+// share when the connection is found up. Both run in the dialing phase only
+// (the phase table).
 //
-// Both stay window timers with the design's step order, which the service
-// relies on: the dial watcher keeps ticking after a disconnect or the
-// deadline and still reports a RAS error that the hung-up dial reports late,
-// and both timers may run OnConnectionUp for one connection. The phase says
-// when a tick is not theirs: while a connect sequence prepares, a teardown
-// runs or a redial starts, those sequences arm or stop the watchers
-// themselves.
+// A dial whose attempt ended before it decided (a disconnect, the deadline,
+// an IP change) may still report its error: the window then shows it and
+// keeps the route type locked, as after any dial failure, but the attempt has
+// ended already and nothing else happens.
 #include "core/vpn/AttemptTeardown.h"
 #include "core/vpn/ConnectionScope.h"
 
@@ -17,17 +15,20 @@ namespace dezor {
 
 class DialWatchers {
  public:
-  DialWatchers(ConnectionScope& scope, AttemptTeardown& teardown)
-      : scope_(scope), teardown_(teardown) {}
+  DialWatchers(ConnectionScope& scope, AttemptTeardown& teardown, PhaseDrive& drive)
+      : scope_(scope), teardown_(teardown), drive_(drive) {}
 
   void dialupstatusTimer();
   void dialupcheckTimer();
+  // The dialer's report of an error of the latest dial.
+  void DialErrorReported(std::uint32_t error);
 
   void OnConnectionUp(std::string_view by);
 
  private:
   ConnectionScope& scope_;
   AttemptTeardown& teardown_;
+  PhaseDrive& drive_;
 };
 
 }  // namespace dezor

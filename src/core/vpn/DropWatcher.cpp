@@ -7,6 +7,7 @@
 #include "core/base/TextNumber.h"
 #include "core/base/TimerInterval.h"
 #include "core/ports/RasPort.h"
+#include "core/vpn/ConnectionTexts.h"
 #include "core/vpn/RasConnection.h"
 #include "core/vpn/RasStatistics.h"
 
@@ -28,29 +29,48 @@ void DropWatcher::autodialstatusTimer() {
 }
 
 void DropWatcher::FindDrop() {
-  // A connect sequence or a dial under way is not a drop: the dial watcher
-  // and the deadline decide it. Only a connection, or the idle window an
-  // earlier drop left, is looked at.
+  // Only a connection, or the idle window a drop left, is looked at (the
+  // phase table runs this watcher in those two phases only).
   const ConnectionPhase phase = scope_.machine.Phase();
-  if (phase != ConnectionPhase::Connected && phase != ConnectionPhase::Idle) return;
+  if (phase != ConnectionPhase::Connected && phase != ConnectionPhase::Dropped) return;
   Session& session = scope_.session;
   RasConnection& connection = scope_.connection;
   connection.CurrentStatusEx(session.RasConnectionHandle, 0);
   scope_.statistics.BindSlot(1, session.RasConnectionHandle);
   if (connection.ConnectState() == kRasStateConnected) return;
 
-  scope_.log.Note("autodialstatus", u"connection dropped");
-  if (!teardown_.EndAttempt(AttemptEnd::Drop, "autodialstatus")) return;
-  if (session.Options.RedialEnabled == Switch::On) Redial();
-  if (session.RedialCount >= kRedialCap) {
-    scope_.log.Note("autodialstatus", u"redial cap reached: watcher stopped");
-    scope_.timers.autodialstatus.SetEnabled(false);
+  if (phase == ConnectionPhase::Connected) {
+    scope_.log.Note("autodialstatus", u"connection dropped");
+    if (!teardown_.EndAttempt(AttemptEnd::Drop, "autodialstatus")) return;
+  } else {
+    // Still down: the notice again, until the user disconnects or a
+    // connection comes up. The drop's attempt has ended, and its network was
+    // undone, already.
+    scope_.log.Note("autodialstatus", u"still no connection");
+    RepeatNotice();
   }
+  if (session.Options.RedialEnabled == Switch::On) Redial();
+  if (session.RedialCount >= kRedialCap && scope_.machine.WatchingForDrops()) {
+    scope_.log.Note("autodialstatus", u"redial cap reached: watcher stopped");
+    scope_.machine.StopWatchingForDrops();
+    if (scope_.machine.Phase() == ConnectionPhase::Dropped) {
+      scope_.machine.Transition(ConnectionPhase::Idle, "autodialstatus");
+    } else {
+      drive_.Reapply();
+    }
+  }
+}
+
+void DropWatcher::RepeatNotice() {
+  const Localizer& localizer = scope_.localizer;
+  scope_.window.MarkStatusRed();
+  scope_.window.SetStatus(kDroppedStatus.In(localizer));
+  scope_.tray.ShowBalloon({kDroppedBalloonTitle.In(localizer), kDroppedBalloonText.In(localizer)});
+  scope_.session.ExpiryReminderCount = 0;
 }
 
 void DropWatcher::Redial() {
   Session& session = scope_.session;
-  scope_.machine.Transition(ConnectionPhase::Redialing, "autodialstatus");
   try {
     redial_();
     ++session.RedialCount;
@@ -59,10 +79,6 @@ void DropWatcher::Redial() {
     scope_.log.Note("autodialstatus",
                     u"redial failed: " + DescribeFailure(std::current_exception()),
                     LogLevel::Warning);
-  }
-  // A redial that started no sequence (no line selected) leaves the window idle.
-  if (scope_.machine.Phase() == ConnectionPhase::Redialing) {
-    scope_.machine.Transition(ConnectionPhase::Idle, "autodialstatus");
   }
   const std::optional<int> seconds = session.Options.RedialSeconds;
   if (!seconds) return;

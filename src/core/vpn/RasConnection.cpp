@@ -1,6 +1,7 @@
 #include "core/vpn/RasConnection.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "core/vpn/RasStateText.h"
@@ -11,12 +12,16 @@ struct RasConnection::DialState {
   std::uint32_t connectState = 0;
   Text statusStr;
   Text clientIp;
-  // The handle of the last dial started, 0 once a new attempt retired it. A
+  // The number of the last dial started, 0 once a new attempt retired it. A
   // dial that a newer attempt replaced may still report its failure after its
   // hang-up; that report must not land on the newer attempt. A dial hung up
   // with no newer attempt begun (a disconnect or the deadline) keeps
-  // reporting, so its late error still shows.
-  RasHandle latestDial = 0;
+  // reporting, so its late error still shows. Dials are told apart by their
+  // number, not their handle: the system may hand a freed handle value to
+  // the next dial.
+  std::uint64_t latestDial = 0;
+  std::uint64_t dialsStarted = 0;
+  std::function<void(std::uint32_t)> onDialError;
 };
 
 namespace {
@@ -60,14 +65,16 @@ std::uint32_t RasConnection::ConnectEx(RasHandle& handle) {
   std::weak_ptr<DialState> weakState = state_;
   RasPort* ras = &ras_;
   RasHandle started = 0;
+  const std::uint64_t number = ++state_->dialsStarted;
   const std::uint32_t result = ras_.Dial(
       EntryName, dialParams_, started,
-      [weakState, ras](RasHandle dialHandle, const RasDialEvent& event) {
+      [weakState, ras, number](RasHandle dialHandle, const RasDialEvent& event) {
         const std::shared_ptr<DialState> state = weakState.lock();
-        if (!state || dialHandle != state->latestDial) return;
+        if (!state || number != state->latestDial) return;
         if (event.error != 0) {
           state->connectState = event.error;
           state->statusStr = ras->ErrorText(event.error);
+          if (state->onDialError) state->onDialError(event.error);
           return;
         }
         state->connectState = event.state;
@@ -78,12 +85,16 @@ std::uint32_t RasConnection::ConnectEx(RasHandle& handle) {
           if (ras->GetClientIp(dialHandle, clientIp) == 0) state->clientIp = std::move(clientIp);
         }
       });
-  state_->latestDial = result == 0 ? started : 0;
+  state_->latestDial = result == 0 ? number : 0;
   if (result == 0) {
     handle = started;
     state_->connectState = 0;
   }
   return Fail(result);
+}
+
+void RasConnection::SetDialErrorListener(std::function<void(std::uint32_t)> listener) {
+  state_->onDialError = std::move(listener);
 }
 
 void RasConnection::RetireDials() {

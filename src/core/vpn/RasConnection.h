@@ -6,6 +6,7 @@
 // failure `StatusStr` holds the system's text for the number. All entry
 // operations use the all-users phonebook.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/base/Text.h"
@@ -56,6 +57,9 @@ class RasConnection {
   // A new attempt begins: nothing an earlier dial reports from now on is
   // stored, and ConnectState starts over (0) until the next dial reports.
   void RetireDials();
+  // Told of every error the latest dial reports, after it is stored; called
+  // from the dial's notification on the event loop's thread.
+  void SetDialErrorListener(std::function<void(std::uint32_t error)> listener);
   // The text of ConnectState: "Connected/Online" for 8192, the state's name
   // for the other states, the system's error text for error numbers.
   Text GetMessText() const;
