@@ -477,6 +477,27 @@ TEST_F(ConnectionTest, DisconnectDuringADialHangsUpAndALateErrorStillShows) {
   EXPECT_EQ(Phase(), ConnectionPhase::Idle);
 }
 
+TEST_F(ConnectionTest, ALateErrorOfAReplacedDialDoesNotLandOnTheDialThatGotItsHandle) {
+  // Windows may hand a freed handle value to the next dial. The first dial is
+  // replaced by Enter at 300 ms and reports 720 half a second after its
+  // hang-up, while the second dial, under the same handle value, negotiates.
+  ras_.reuseFreedHandles = true;
+  ras_.QueueScript({.neverDecides = true, .errorAfterHangUp = 720, .errorAfterHangUpMs = 500});
+  ras_.QueueScript({.progressStates = {0}, .connectAfterMs = 1500});
+  main_.btn_connClick();
+  b_.loop.AdvanceBy(300);
+  main_.FormKeyPress(13);
+  ASSERT_EQ(ras_.Dials().size(), 2u);
+  ASSERT_EQ(ras_.Dials()[1].handle, ras_.Dials()[0].handle);
+
+  b_.loop.AdvanceBy(1000);  // the old dial's 720 has arrived
+  EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
+  EXPECT_NE(main_.Connection().Connection().ConnectState(), 720u);
+  b_.loop.AdvanceBy(1000);
+  EXPECT_EQ(Phase(), ConnectionPhase::Connected);
+  EXPECT_EQ(State().statuslabel.text, u"连接成功");
+}
+
 TEST_F(ConnectionTest, EnglishTextsOfTheWholeRoad) {
   b_.session.UiLanguage = 2;
   b_.session.Options.RedialEnabled = Switch::Off;

@@ -150,10 +150,20 @@ std::uint32_t SimRas::DeleteEntry(TextView entryName) {
 // --- Connections ---
 
 const SimRas::Connection* SimRas::Find(RasHandle handle) const {
-  for (const auto& connection : connections_) {
-    if (connection->handle == handle) return connection.get();
+  for (auto it = connections_.rbegin(); it != connections_.rend(); ++it) {
+    if ((*it)->handle == handle) return it->get();
   }
   return nullptr;
+}
+
+RasHandle SimRas::NewHandle() {
+  if (reuseFreedHandles) {
+    for (const auto& old : connections_) {
+      const Connection* holder = Find(old->handle);
+      if (holder != nullptr && !Listed(*holder)) return old->handle;
+    }
+  }
+  return nextHandle_++;
 }
 
 SimRas::Connection* SimRas::Find(RasHandle handle) {
@@ -179,7 +189,7 @@ std::uint32_t SimRas::Dial(TextView entryName, const RasDialCredentials& credent
   if (script.dialResult != 0) return script.dialResult;
 
   auto connection = std::make_unique<Connection>();
-  connection->handle = nextHandle_++;
+  connection->handle = NewHandle();
   connection->entryName = Text(entryName);
   connection->script = std::move(script);
   connection->startedAt = loop_.Now();
@@ -195,13 +205,13 @@ std::uint32_t SimRas::Dial(TextView entryName, const RasDialCredentials& credent
   for (std::size_t i = 0; i < s.progressStates.size(); ++i) {
     const std::uint64_t offset = static_cast<std::uint64_t>(i) * s.progressStepMs;
     if (!s.neverDecides && offset >= s.connectAfterMs) break;
-    Schedule(dial.startedAt + offset, dial.handle, RasDialEvent{s.progressStates[i], 0});
+    Schedule(dial.startedAt + offset, dial, RasDialEvent{s.progressStates[i], 0});
     reached = s.progressStates[i];
   }
   if (!s.neverDecides) {
     const RasDialEvent decided = s.failWithError != 0 ? RasDialEvent{reached, s.failWithError}
                                                       : RasDialEvent{kRasStateConnected, 0};
-    Schedule(dial.startedAt + s.connectAfterMs, dial.handle, decided);
+    Schedule(dial.startedAt + s.connectAfterMs, dial, decided);
   }
   Reschedule();
   handle = dial.handle;
@@ -284,9 +294,9 @@ std::uint32_t SimRas::HangUp(RasHandle handle) {
   const std::uint32_t reached = connection->ProgressState(now);
   connection->hungUpAt = now;
   connection->hangUpSequence = nextSequence_;
-  std::erase_if(pending_, [handle](const Notification& n) { return n.handle == handle; });
+  std::erase_if(pending_, [connection](const Notification& n) { return n.connection == connection; });
   if (undecided && connection->script.errorAfterHangUp != 0) {
-    Schedule(now + connection->script.errorAfterHangUpMs, handle,
+    Schedule(now + connection->script.errorAfterHangUpMs, *connection,
              RasDialEvent{reached, connection->script.errorAfterHangUp});
   }
   Reschedule();
@@ -335,8 +345,8 @@ Text SimRas::ErrorText(std::uint32_t error) {
 
 // --- Notifications ---
 
-void SimRas::Schedule(std::uint64_t dueAt, RasHandle handle, RasDialEvent event) {
-  pending_.push_back(Notification{dueAt, nextSequence_++, handle, event});
+void SimRas::Schedule(std::uint64_t dueAt, const Connection& connection, RasDialEvent event) {
+  pending_.push_back(Notification{dueAt, nextSequence_++, &connection, event});
 }
 
 void SimRas::Reschedule() {
@@ -366,12 +376,15 @@ void SimRas::DeliverDue() {
   });
   Reschedule();
   for (const Notification& n : due) {
-    const Connection* connection = Find(n.handle);
-    if (!connection || !connection->notify) continue;
+    // Gone with a restart inside an earlier notification of this round.
+    const Connection* connection = n.connection;
+    const bool known = std::any_of(connections_.begin(), connections_.end(),
+                                   [connection](const auto& c) { return c.get() == connection; });
+    if (!known || !connection->notify) continue;
     // Hung up by an earlier notification of this round.
     if (connection->hungUpAt && n.sequence < connection->hangUpSequence) continue;
     const RasDialNotifier notify = connection->notify;  // may dial or hang up inside
-    notify(n.handle, n.event);
+    notify(connection->handle, n.event);
   }
 }
 

@@ -94,6 +94,10 @@ class SimRas final : public RasPort {
   // A script for the next dial only; several play in order.
   void QueueScript(SimRasDialScript script) { queued_.push_back(std::move(script)); }
   SimRasFaults faults;
+  // Hands the handle value of a connection the system no longer knows to the
+  // next dial, as Windows may; a late report of the old dial then carries
+  // the same value as the new one's.
+  bool reuseFreedHandles = false;
 
   // The phonebook.
   std::optional<Entry> FindEntry(TextView entryName) const;
@@ -138,14 +142,16 @@ class SimRas final : public RasPort {
   struct Notification {
     std::uint64_t dueAt = 0;
     std::uint64_t sequence = 0;
-    RasHandle handle = 0;
+    const Connection* connection = nullptr;  // the dial that reports
     RasDialEvent event;
   };
 
+  // The newest connection with the handle value.
   const Connection* Find(RasHandle handle) const;
   Connection* Find(RasHandle handle);
   bool Listed(const Connection& connection) const;  // the system still lists it
-  void Schedule(std::uint64_t dueAt, RasHandle handle, RasDialEvent event);
+  RasHandle NewHandle();
+  void Schedule(std::uint64_t dueAt, const Connection& connection, RasDialEvent event);
   void Reschedule();
   void DeliverDue();
 
