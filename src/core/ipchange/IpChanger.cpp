@@ -24,7 +24,7 @@ Text Ascii(std::string_view text) { return Text(text.begin(), text.end()); }
 
 void IpChanger::autochangelineTimer() {
   const ConnectionOptions& options = parts_.session.Options;
-  if (options.AutoChangeEnabled != Switch::On) return;
+  if (options.AutoChangeEnabled != Switch::On || Closing("autochangeline")) return;
   Note("autochangeline", u"automatic change");
   parts_.window.ShowChangeStatus(kChangeStartsStatus.In(parts_.localizer));
   if (!Wait("autochangeline", kAutoChangeDelayMs, parts_.connection.Machine().Commands())) return;
@@ -35,6 +35,7 @@ void IpChanger::autochangelineTimer() {
 }
 
 void IpChanger::onechangelineClick() {
+  if (Closing("onechangeline")) return;
   if (lockedOut_) {
     Note("onechangeline", u"refused: the last change was too recent");
     parts_.window.ShowWarning(kTooFrequentMessage.In(parts_.localizer));
@@ -97,6 +98,12 @@ void IpChanger::Arm() {
 void IpChanger::Stop() {
   armed_ = false;
   SetScheduleRunning(false);
+}
+
+void IpChanger::Close() {
+  Stop();
+  lockedOut_ = false;
+  parts_.onechangetime.SetEnabled(false);
 }
 
 void IpChanger::Kick() {
@@ -174,6 +181,12 @@ std::optional<CommandTicket> IpChanger::Disconnect(std::string_view handler) {
     return std::nullopt;
   }
   return machine.Commands();
+}
+
+bool IpChanger::Closing(std::string_view handler) {
+  if (!parts_.connection.Machine().Closed()) return false;
+  Note(handler, u"the client is closing: no change");
+  return true;
 }
 
 bool IpChanger::Wait(std::string_view handler, std::uint32_t ms, CommandTicket ticket) {

@@ -72,6 +72,8 @@ class IpChanger final : public AutoChangeSchedule {
   // command ran meanwhile the change runs at once; the schedule then goes on
   // at its interval.
   void Kick() override;
+  // The close step: the schedule and the lockout end.
+  void Close();
   bool ScheduleArmed() const { return armed_; }
   bool LockedOut() const { return lockedOut_; }
 
@@ -86,6 +88,8 @@ class IpChanger final : public AutoChangeSchedule {
   // The changer's disconnect; none when a connect began inside it (that
   // connect decides), otherwise the ticket that holds after it.
   std::optional<CommandTicket> Disconnect(std::string_view handler);
+  // True, logged, once the close step has begun: no change starts then.
+  bool Closing(std::string_view handler);
   // Waits `ms` processing events; false, logged, when a command ran meanwhile.
   bool Wait(std::string_view handler, std::uint32_t ms, CommandTicket ticket);
   // The interval of the automatic change, when it is on with one of 30 s or more.

@@ -19,13 +19,14 @@ MainSelection SelectionOf(const MainWindowState& state) {
 }  // namespace
 
 void RunMainWindowClose(MainWindowState& state, ClientContext& context,
-                        ConnectionEngine& connection, HotKeyRegistrar& hotKey) {
+                        ConnectionEngine& connection, HotKeyRegistrar& hotKey, IpChanger& ipChanger) {
   Session& session = context.session;
   MainWindowServices& services = context.services;
   if (session.LoggedIn == 1) context.settings.SaveMainSelection(SelectionOf(state));
   hotKey.Release();
   session.BatchTestRunning = 0;
   connection.EndOnExit();
+  ipChanger.Close();
   context.tray.SetEnabled(false);
   // Without the program folder the names would point into the working folder.
   if (!session.AppDir.empty()) {

@@ -108,7 +108,7 @@ bool MainWindowModel::FormCloseQuery() {
 void MainWindowModel::FormClose() {
   if (state_.exitCode) return;  // the process is already ending
   state_.stage = MainWindowStage::Closing;
-  RunMainWindowClose(state_, context_, connection_, hotKey_);
+  RunMainWindowClose(state_, context_, connection_, hotKey_, ipChanger_);
 }
 
 void MainWindowModel::Close() {

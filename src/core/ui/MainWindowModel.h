@@ -63,6 +63,8 @@ class MainWindowModel {
   const ConnectionEngine& Connection() const { return connection_; }
   // The IP-change hot key, registered from the settings.
   HotKeyRegistrar& HotKey() { return hotKey_; }
+  // The automatic and one-key IP changes.
+  IpChanger& IpChange() { return ipChanger_; }
   // The connected line's health.
   const ConnectionHealth& Health() const { return health_.Health(); }
   // Whether the client measures the connected line's health at all.

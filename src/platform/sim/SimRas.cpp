@@ -343,6 +343,25 @@ Text SimRas::ErrorText(std::uint32_t error) {
   }
 }
 
+bool SimRas::DropNow(RasHandle handle) {
+  Connection* connection = Find(handle);
+  const std::uint64_t now = loop_.Now();
+  if (!connection || !Listed(*connection)) return false;
+  const auto up = connection->UpAt();
+  if (!up || *up > now || connection->hungUpAt) return false;
+  // A drop after 0 ms would be none: it drops at the next millisecond then.
+  connection->script.dropAfterMs = static_cast<std::uint32_t>(std::max<std::uint64_t>(now - *up, 1));
+  return true;
+}
+
+bool SimRas::ReportNow(RasHandle handle, RasDialEvent event) {
+  const Connection* connection = Find(handle);
+  if (!connection) return false;
+  Schedule(loop_.Now(), *connection, event);
+  Reschedule();
+  return true;
+}
+
 // --- Notifications ---
 
 void SimRas::Schedule(std::uint64_t dueAt, const Connection& connection, RasDialEvent event) {

@@ -116,6 +116,12 @@ class SimRas final : public RasPort {
   void Restart();
   // Virtual time at which the handle's connection came up, when it did.
   std::optional<std::uint64_t> ConnectedAt(RasHandle handle) const;
+  // The handle's connection, up now, drops now; false when it is not up.
+  bool DropNow(RasHandle handle);
+  // The handle's dial reports `event` at the next delivery, whatever its
+  // script says: a stray or late report a test puts at a chosen moment.
+  // False when the system never knew the handle.
+  bool ReportNow(RasHandle handle, RasDialEvent event);
 
   // RasPort
   std::uint32_t SetEntryProperties(TextView entryName, const RasEntryProperties& props) override;
