@@ -694,8 +694,8 @@ english_session() {
     "connection: phase dialing -> connected (dialupstatus)" \
     "connection: autodialstatus: connection dropped" \
     "connection: phase connected -> disconnecting (autodialstatus)" \
-    "connection: phase disconnecting -> idle (autodialstatus)" \
-    "connection: phase idle -> redialing (autodialstatus)" \
+    "connection: phase disconnecting -> dropped (autodialstatus)" \
+    "connection: phase dropped -> preparing (btn_connClick)" \
     "connection: phase dialing -> connected (dialupstatus)"
   step "the redialled line is connected" text_is "$EN_WINDOW" statuslabel "Connected" 15000
   shot 08c-redialled-english
