@@ -515,9 +515,17 @@ void Explore(const Scenario& scenario, const std::vector<Injection>& prefix, int
   }
 }
 
+// Two injections natively (./dev test), or EXPLORE_DEPTH (./dev explore).
+// Under Wine, where the core's tests run again on the Windows builds (the
+// 32-bit one perhaps emulated), one: the paths are the same code's.
 int Depth() {
   const char* depth = std::getenv("EXPLORE_DEPTH");
-  return depth != nullptr && std::atoi(depth) > 0 ? std::atoi(depth) : 2;
+  if (depth != nullptr && std::atoi(depth) > 0) return std::atoi(depth);
+#ifdef _WIN32
+  return 1;
+#else
+  return 2;
+#endif
 }
 
 TEST(InterleavingExplorerTest, EveryInterleavingOfTheInjectedEventsKeepsTheInvariants) {
