@@ -248,6 +248,7 @@ TEST_F(UiDriverTest, FailuresSayWhatIsMissing) {
       {{L"waittext", kTitle, L"999", L"x", L"300"}, kCommandFailed,
        L"no control 999 in window \"" + kTitle + L"\" after 300 ms"},
       {{L"gone", kTitle, L"100"}, kCommandFailed, L"still there"},
+      {{L"close", L"No such window"}, kCommandFailed, L"no visible window titled \"No such window\""},
       {{L"text", kTitle, L"abc"}, kUsageError, L"not a control id"},
       {{L"key", kTitle, L"101", L"f5"}, kUsageError, L"enter"},
       {{L"hotkey", kTitle, L"NoSuchHotKeyAtom", L"F9"}, kCommandFailed, L"no global atom"},

@@ -72,9 +72,13 @@ struct Target {
 };
 
 HWND TopLevel(const std::wstring& title, std::wstring& error) {
-  const std::vector<HWND> windows = FindTopLevelWindows(ParseTitlePattern(title));
+  DWORD listError = 0;
+  const std::vector<HWND> windows = FindTopLevelWindows(ParseTitlePattern(title), nullptr, &listError);
   if (windows.empty()) {
     error = L"no visible window titled " + Quoted(title);
+    if (listError != 0) {
+      error += L" (the system listed no windows: error " + std::to_wstring(listError) + L")";
+    }
     return nullptr;
   }
   return windows.front();
@@ -380,10 +384,14 @@ CommandResult HotKey(Arguments arguments) {
 }
 
 CommandResult Close(Arguments arguments) {
+  const std::wstring& title = arguments[0];
   std::wstring error;
-  const HWND top = TopLevel(arguments[0], error);
+  const HWND top = TopLevel(title, error);
   if (top == nullptr) return Failure(error);
-  PostMessageW(top, WM_CLOSE, 0, 0);
+  if (!PostMessageW(top, WM_CLOSE, 0, 0)) {
+    return Failure(L"the close request could not be posted to the window " + Quoted(title) +
+                   L" (error " + std::to_wstring(GetLastError()) + L")");
+  }
   return Success();
 }
 

@@ -1,5 +1,6 @@
 #include "uidriver/WindowFinder.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace dezor::uidriver {
@@ -71,9 +72,12 @@ bool TitleMatches(const TitlePattern& pattern, std::wstring_view title) {
                            : title == pattern.text;
 }
 
-std::vector<HWND> FindTopLevelWindows(const TitlePattern& pattern, const wchar_t* className) {
+std::vector<HWND> FindTopLevelWindows(const TitlePattern& pattern, const wchar_t* className,
+                                      DWORD* listError) {
   TopLevelSearch search{&pattern, className, {}};
-  EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+  SetLastError(0);
+  const bool listed = EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+  if (listError != nullptr) *listError = listed ? 0 : std::max<DWORD>(GetLastError(), 1);
   return search.found;
 }
 

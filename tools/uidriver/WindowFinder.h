@@ -26,9 +26,11 @@ bool TitleMatches(const TitlePattern& pattern, std::wstring_view title);
 inline constexpr wchar_t kDialogClass[] = L"#32770";
 
 // Visible top-level windows whose title matches, topmost first; with a class
-// name, only windows of that class.
+// name, only windows of that class. `listError`, when given, gets the
+// system's error when it listed no windows at all, else 0.
 std::vector<HWND> FindTopLevelWindows(const TitlePattern& pattern,
-                                      const wchar_t* className = nullptr);
+                                      const wchar_t* className = nullptr,
+                                      DWORD* listError = nullptr);
 // The topmost such window, waiting up to timeoutMs for one to appear; null when none did.
 HWND WaitForTopLevelWindow(const TitlePattern& pattern, DWORD timeoutMs,
                            const wchar_t* className = nullptr);
