@@ -383,11 +383,20 @@ CommandResult HotKey(Arguments arguments) {
   return Success();
 }
 
+// Asks the window to close, as its close box does (a dialog takes it as its
+// cancel command). While a modal window of its own is open (a message box),
+// the window is disabled and its close box does nothing: the request waits
+// until that one has gone, as a user would.
 CommandResult Close(Arguments arguments) {
   const std::wstring& title = arguments[0];
   std::wstring error;
   const HWND top = TopLevel(title, error);
   if (top == nullptr) return Failure(error);
+  if (!WaitUntilEnabled(top, kDefaultTimeoutMs)) {
+    if (!IsWindow(top)) return Failure(L"the window " + Quoted(title) + L" went away before the close");
+    return Failure(L"the window " + Quoted(title) + L" stayed disabled for " +
+                   std::to_wstring(kDefaultTimeoutMs) + L" ms (a modal window of its own is open)");
+  }
   if (!PostMessageW(top, WM_CLOSE, 0, 0)) {
     return Failure(L"the close request could not be posted to the window " + Quoted(title) +
                    L" (error " + std::to_wstring(GetLastError()) + L")");

@@ -29,8 +29,7 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM context) {
   auto& search = *reinterpret_cast<TopLevelSearch*>(context);
   if (!IsWindowVisible(window)) return TRUE;
   if (search.className != nullptr && ClassNameOf(window) != search.className) return TRUE;
-  const std::optional<std::wstring> title = ReadWindowText(window);
-  if (title && TitleMatches(*search.pattern, *title)) search.found.push_back(window);
+  if (TitleMatches(*search.pattern, TitleOf(window))) search.found.push_back(window);
   return TRUE;
 }
 
@@ -100,6 +99,16 @@ bool WaitUntilNoTopLevelWindow(const TitlePattern& pattern, DWORD timeoutMs) {
   }
 }
 
+bool WaitUntilEnabled(HWND window, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (!IsWindow(window)) return false;
+    if (IsWindowEnabled(window)) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(kPollMs);
+  }
+}
+
 std::vector<HWND> DescendantControls(HWND top) {
   std::vector<HWND> controls;
   EnumChildWindows(top, &CollectChild, reinterpret_cast<LPARAM>(&controls));
@@ -146,6 +155,14 @@ std::optional<std::wstring> ReadWindowText(HWND window) {
   }
   text.resize(std::wcslen(text.c_str()));
   return text;
+}
+
+std::wstring TitleOf(HWND window) {
+  // InternalGetWindowText sends no WM_GETTEXT, which would wait for the
+  // window's thread; a title bar shows far fewer characters than this.
+  wchar_t title[1024] = {};
+  const int length = InternalGetWindowText(window, title, static_cast<int>(std::size(title)));
+  return std::wstring(title, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 std::wstring ClassNameOf(HWND window) {
