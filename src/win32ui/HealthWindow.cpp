@@ -7,19 +7,17 @@
 
 namespace dezor::win32ui {
 
-namespace {
-
-constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kRefreshMs = 1000;
-
-}  // namespace
+HealthWindow::HealthWindow(ClientContext& context, const ConnectionHealth& health)
+    : model_(context, health) {
+  // The model's timer refreshes it through the client's event loop.
+  model_.onRefreshed = [this] {
+    if (Handle()) Render(false);
+  };
+}
 
 void HealthWindow::RunModal(HINSTANCE module, HWND owner) { ShowModal(module, IDD_HEALTH, owner); }
 
-void HealthWindow::OnInitDialog() {
-  SetTimer(Handle(), kRefreshTimer, kRefreshMs, nullptr);
-  Render(true);
-}
+void HealthWindow::OnInitDialog() { Render(true); }
 
 void HealthWindow::OnFirstShow() {
   Forward([this] { model_.FormShow(); });
@@ -41,19 +39,12 @@ bool HealthWindow::OnCommand(int controlId, int notifyCode, HWND /*control*/) {
 
 std::optional<LRESULT> HealthWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_TIMER:
-      if (wParam != kRefreshTimer) break;
-      Forward([this] { model_.Refresh(); });
-      return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item == nullptr || item->CtlID != IDC_health_graph) break;
       PaintHealthGraph(item->hDC, item->rcItem, model_.State().samples, Dpi());
       return TRUE;
     }
-    case WM_DESTROY:
-      KillTimer(Handle(), kRefreshTimer);
-      break;
     default:
       break;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The connection quality window: renders a HealthWindowModel into the
 // IDD_HEALTH dialog, its graph drawn by PaintHealthGraph into an owner-drawn
-// field, refreshed every second while it is open. The close box and Escape
-// close it.
+// field, re-rendered each time the model's refresh timer has run (every
+// second while the window is open). The close box and Escape close it.
 #include <windows.h>
 
 #include "core/ui/HealthWindowModel.h"
@@ -12,7 +12,7 @@ namespace dezor::win32ui {
 
 class HealthWindow : public ModelDialog {
  public:
-  HealthWindow(ClientContext& context, const ConnectionHealth& health) : model_(context, health) {}
+  HealthWindow(ClientContext& context, const ConnectionHealth& health);
 
   // Shows the window modally; returns when it has closed.
   void RunModal(HINSTANCE module, HWND owner);

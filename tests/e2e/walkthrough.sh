@@ -92,7 +92,27 @@ control_id() {
     stop_walkthrough "unknown control name \"$1\" (not defined in $CONTROL_IDS)"
 }
 
-drive() { "$WINE64" "$UIDRIVER_EXE" "$@" 2>&1; }
+# Runs the UI driver; its standard output is the command's. A command that
+# failed adds to it why: its exit code and what the driver and Wine wrote to
+# standard error. Wine's error channel is on for the driver, so that a failure
+# of Wine itself is told too; after a command that succeeded, that channel's
+# output is dropped.
+drive() {
+  local errors rc
+  errors=$(mktemp "$WORK_DIR/driver-errors.XXXXXX")
+  WINEDEBUG=-all,err+all "$WINE64" "$UIDRIVER_EXE" "$@" 2>"$errors"
+  rc=$?
+  if [ "$rc" -ne 0 ]; then
+    printf 'dezor-uidriver %s: exit code %d' "$*" "$rc"
+    if [ -s "$errors" ]; then
+      printf ', standard error:\n%s\n' "$(cat "$errors")"
+    else
+      printf ', nothing on standard error\n'
+    fi
+  fi
+  rm -f "$errors"
+  return "$rc"
+}
 reg() { "$WINE64" reg "$@" >/dev/null 2>&1; }
 shot() { import -window root "$OUT_DIR/$1.png" 2>/dev/null || true; }
 
@@ -144,7 +164,7 @@ act() {
     *) stop_walkthrough "walkthrough error: \"$command\" is not an action" ;;
   esac
   arguments+=("$@")
-  output=$(drive "${arguments[@]}") || stop_walkthrough "dezor-uidriver ${arguments[*]}: $output"
+  output=$(drive "${arguments[@]}") || stop_walkthrough "$output"
   if [ "$command" = answer ]; then
     output=$(drive gone "$title" 5000) || stop_walkthrough "the box stays after the answer: $output"
   fi
@@ -156,7 +176,7 @@ act() {
 # so wait for the window first.
 text_is() {
   control_id "$2"
-  drive wait "$1" "${4:-10000}" >/dev/null && drive waittext "$1" "$CONTROL_ID" "$3" "${4:-10000}"
+  drive wait "$1" "${4:-10000}" && drive waittext "$1" "$CONTROL_ID" "$3" "${4:-10000}"
 }
 # The text of a control must contain `part`.
 text_has() {
@@ -369,7 +389,7 @@ status_report_reaches_server() {
 # The status label shows `text` at some moment within `ms`.
 status_passes_through() {
   control_id statuslabel
-  drive waittext "$1" "$CONTROL_ID" "$2" "$3" >/dev/null
+  drive waittext "$1" "$CONTROL_ID" "$2" "$3"
 }
 # The client's diagnostics log in the prefix (%LOCALAPPDATA%\Dezor\dezor.log).
 log_file() { find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Dezor/dezor.log' 2>/dev/null | head -1; }

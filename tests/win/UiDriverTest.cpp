@@ -214,6 +214,22 @@ TEST_F(UiDriverTest, MessageBoxOpenedByAClickIsReadAndAnswered) {
   }
 }
 
+// A program too busy to answer messages (its thread held for 3 s, as a loaded
+// machine can hold it) still has its window found by the title, so a command
+// on the window is not refused for it and a window is not taken for gone.
+TEST_F(UiDriverTest, ABusyProgramsWindowIsStillFoundByItsTitle) {
+  const HANDLE busy = CreateEventW(nullptr, TRUE, FALSE, L"DezorUiDriverTestBusy");
+  ASSERT_NE(busy, nullptr);
+  Drive({L"menu", kTitle, L"201"});
+  ASSERT_EQ(WaitForSingleObject(busy, 10000), WAIT_OBJECT_0);
+  const CommandResult found = RunCommand({L"wait", kTitle, L"0"});
+  EXPECT_EQ(found.exitCode, 0) << Utf8(found.error);
+  const CommandResult stays = RunCommand({L"gone", kTitle, L"0"});
+  EXPECT_EQ(stays.exitCode, kCommandFailed);
+  CloseHandle(busy);
+  ExpectResult(L"busy over");
+}
+
 TEST_F(UiDriverTest, TreeListsControlsWithTheirState) {
   Drive({L"settext", kTitle, L"101", L"two\nlines"});
   const std::wstring tree = Drive({L"tree", kTitle});
@@ -248,6 +264,7 @@ TEST_F(UiDriverTest, FailuresSayWhatIsMissing) {
       {{L"waittext", kTitle, L"999", L"x", L"300"}, kCommandFailed,
        L"no control 999 in window \"" + kTitle + L"\" after 300 ms"},
       {{L"gone", kTitle, L"100"}, kCommandFailed, L"still there"},
+      {{L"close", L"No such window"}, kCommandFailed, L"no visible window titled \"No such window\""},
       {{L"text", kTitle, L"abc"}, kUsageError, L"not a control id"},
       {{L"key", kTitle, L"101", L"f5"}, kUsageError, L"enter"},
       {{L"hotkey", kTitle, L"NoSuchHotKeyAtom", L"F9"}, kCommandFailed, L"no global atom"},

@@ -72,9 +72,13 @@ struct Target {
 };
 
 HWND TopLevel(const std::wstring& title, std::wstring& error) {
-  const std::vector<HWND> windows = FindTopLevelWindows(ParseTitlePattern(title));
+  DWORD listError = 0;
+  const std::vector<HWND> windows = FindTopLevelWindows(ParseTitlePattern(title), nullptr, &listError);
   if (windows.empty()) {
     error = L"no visible window titled " + Quoted(title);
+    if (listError != 0) {
+      error += L" (the system listed no windows: error " + std::to_wstring(listError) + L")";
+    }
     return nullptr;
   }
   return windows.front();
@@ -379,11 +383,24 @@ CommandResult HotKey(Arguments arguments) {
   return Success();
 }
 
+// Asks the window to close, as its close box does (a dialog takes it as its
+// cancel command). While a modal window of its own is open (a message box),
+// the window is disabled and its close box does nothing: the request waits
+// until that one has gone, as a user would.
 CommandResult Close(Arguments arguments) {
+  const std::wstring& title = arguments[0];
   std::wstring error;
-  const HWND top = TopLevel(arguments[0], error);
+  const HWND top = TopLevel(title, error);
   if (top == nullptr) return Failure(error);
-  PostMessageW(top, WM_CLOSE, 0, 0);
+  if (!WaitUntilEnabled(top, kDefaultTimeoutMs)) {
+    if (!IsWindow(top)) return Failure(L"the window " + Quoted(title) + L" went away before the close");
+    return Failure(L"the window " + Quoted(title) + L" stayed disabled for " +
+                   std::to_wstring(kDefaultTimeoutMs) + L" ms (a modal window of its own is open)");
+  }
+  if (!PostMessageW(top, WM_CLOSE, 0, 0)) {
+    return Failure(L"the close request could not be posted to the window " + Quoted(title) +
+                   L" (error " + std::to_wstring(GetLastError()) + L")");
+  }
   return Success();
 }
 

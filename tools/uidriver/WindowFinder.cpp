@@ -1,5 +1,6 @@
 #include "uidriver/WindowFinder.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace dezor::uidriver {
@@ -28,8 +29,7 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM context) {
   auto& search = *reinterpret_cast<TopLevelSearch*>(context);
   if (!IsWindowVisible(window)) return TRUE;
   if (search.className != nullptr && ClassNameOf(window) != search.className) return TRUE;
-  const std::optional<std::wstring> title = ReadWindowText(window);
-  if (title && TitleMatches(*search.pattern, *title)) search.found.push_back(window);
+  if (TitleMatches(*search.pattern, TitleOf(window))) search.found.push_back(window);
   return TRUE;
 }
 
@@ -71,9 +71,12 @@ bool TitleMatches(const TitlePattern& pattern, std::wstring_view title) {
                            : title == pattern.text;
 }
 
-std::vector<HWND> FindTopLevelWindows(const TitlePattern& pattern, const wchar_t* className) {
+std::vector<HWND> FindTopLevelWindows(const TitlePattern& pattern, const wchar_t* className,
+                                      DWORD* listError) {
   TopLevelSearch search{&pattern, className, {}};
-  EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+  SetLastError(0);
+  const bool listed = EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+  if (listError != nullptr) *listError = listed ? 0 : std::max<DWORD>(GetLastError(), 1);
   return search.found;
 }
 
@@ -91,6 +94,16 @@ bool WaitUntilNoTopLevelWindow(const TitlePattern& pattern, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   for (;;) {
     if (FindTopLevelWindows(pattern).empty()) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(kPollMs);
+  }
+}
+
+bool WaitUntilEnabled(HWND window, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (!IsWindow(window)) return false;
+    if (IsWindowEnabled(window)) return true;
     if (GetTickCount() - start >= timeoutMs) return false;
     Sleep(kPollMs);
   }
@@ -142,6 +155,14 @@ std::optional<std::wstring> ReadWindowText(HWND window) {
   }
   text.resize(std::wcslen(text.c_str()));
   return text;
+}
+
+std::wstring TitleOf(HWND window) {
+  // InternalGetWindowText sends no WM_GETTEXT, which would wait for the
+  // window's thread; a title bar shows far fewer characters than this.
+  wchar_t title[1024] = {};
+  const int length = InternalGetWindowText(window, title, static_cast<int>(std::size(title)));
+  return std::wstring(title, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 std::wstring ClassNameOf(HWND window) {

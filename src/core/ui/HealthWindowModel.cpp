@@ -24,11 +24,18 @@ Text VerdictText(const Localizer& l, bool running, HealthVerdict verdict) {
 
 }  // namespace
 
+HealthWindowModel::HealthWindowModel(ClientContext& context, const ConnectionHealth& health)
+    : context_(context),
+      health_(health),
+      refreshTimer_(context.loop.CreateTimer("healthwindow", kHealthWindowRefreshMs,
+                                             [this] { RefreshTimer(); })) {}
+
 void HealthWindowModel::FormShow() {
   const Localizer& l = context_.localizer;
   state_.caption = l.Localize(u"连接质量", u"Connection quality");
   state_.close.text = l.Localize(u"关闭", u"Close");
   Refresh();
+  refreshTimer_->SetEnabled(true);
 }
 
 void HealthWindowModel::Refresh() {
@@ -44,6 +51,14 @@ void HealthWindowModel::Refresh() {
   }
 }
 
-void HealthWindowModel::CloseClick() { state_.closeRequested = true; }
+void HealthWindowModel::RefreshTimer() {
+  Refresh();
+  if (onRefreshed) onRefreshed();
+}
+
+void HealthWindowModel::CloseClick() {
+  refreshTimer_->SetEnabled(false);
+  state_.closeRequested = true;
+}
 
 }  // namespace dezor

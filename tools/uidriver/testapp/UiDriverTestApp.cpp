@@ -22,6 +22,11 @@ constexpr int kHiddenEnabledId = 108;
 // second is shown.
 constexpr int kListId = 109;
 constexpr int kMenuCommand = 200;
+// Keeps the window's thread busy for kBusyMs, as a loaded machine can keep a
+// program's; the named event is set when it begins.
+constexpr int kBusyCommand = 201;
+constexpr DWORD kBusyMs = 3000;
+constexpr wchar_t kBusyEvent[] = L"DezorUiDriverTestBusy";
 constexpr UINT_PTR kLifetimeTimer = 1;
 constexpr UINT kLifetimeMs = 60000;
 // A hot key's identifier made from a global atom, as the client makes its
@@ -128,6 +133,14 @@ void OnCommand(HWND window, int id, int notification, HWND control) {
       break;
     case kMenuCommand:
       ShowResult(window, L"menu " + std::to_wstring(kMenuCommand));
+      break;
+    case kBusyCommand:
+      if (const HANDLE busy = OpenEventW(EVENT_MODIFY_STATE, FALSE, kBusyEvent)) {
+        SetEvent(busy);
+        CloseHandle(busy);
+      }
+      Sleep(kBusyMs);
+      ShowResult(window, L"busy over");
       break;
     default:
       break;
