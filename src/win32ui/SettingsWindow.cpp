@@ -46,6 +46,10 @@ bool SettingsWindow::OnCommand(int controlId, int notifyCode, HWND /*control*/) 
     case IDOK:  // Enter: the window has no default button
       return true;
     default:
+      // A check box or a DNS choice the user clicked goes into the model at
+      // once: a render while another window's handler waits (the one-key
+      // change's lockout, say) would otherwise put the old value back.
+      PushInput();
       return false;
   }
 }

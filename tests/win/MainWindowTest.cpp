@@ -268,7 +268,16 @@ TEST_F(MainWindowTest, TheLineTreeShowsTheModelsRowsAndForwardsClicks) {
 
 TEST_F(MainWindowTest, ClosingWhileConnectedAsksThenTheExitCommandEndsTheLoop) {
   CreateLoggedIn();
-  b_.session.VpnConnected = 1;
+  // Connected to a line of the account's own credentials ("203.0.113.7").
+  b_.session.UserName = u"abc";
+  b_.session.UserPassword = u"pw";
+  b_.session.LineCatalogue =
+      ParseCatalogue(u"[East]\r\nHK-01=E5WRVcVFYcRHcEJkVTFWNlRHcGpQUT09,35%,1,5\r\n");
+  model_.MutableState().AreaTxt2 = ComboBox{{u"East"}, 0};
+  model_.MutableState().IPAddrTxt = ComboBox{{u"HK-01"}, 0};
+  model_.btn_connClick();
+  b_.loop.AdvanceBy(1000);
+  ASSERT_EQ(model_.Connection().Phase(), ConnectionPhase::Connected);
   b_.prompt.answers = {PromptAnswer::No, PromptAnswer::Yes};
 
   SendMessageW(window_.Handle(), WM_CLOSE, 0, 0);

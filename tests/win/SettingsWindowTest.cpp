@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ipchange/HotKeyRegistrar.h"
+#include "platform/win32/NestedPumpNotice.h"
 #include "platform/sim/RecordingNetworkChanges.h"
 #include "platform/sim/SimHotKeys.h"
 #include "support/UiTestBench.h"
@@ -94,6 +95,20 @@ TEST_F(SettingsWindowTest, RefusesBothAutomaticOptionsThenStoresTheChangedHotKey
   EXPECT_EQ(b_.session.Options.RedialSeconds, 20);
   ASSERT_EQ(keys_.registered.size(), 1u);
   EXPECT_EQ(keys_.registered.begin()->second, 0x78);
+}
+
+TEST_F(SettingsWindowTest, AClickedCheckBoxSurvivesARenderWhileAnotherWindowWaits) {
+  b_.session.IpChangeOffered = u"2";
+  SettingsWindow window(b_.context, hotKey_, network_);
+  ASSERT_TRUE(OpenModeless(window, IDD_SETTINGS));
+  ASSERT_FALSE(Checked(window, IDC_TForm7_redialcheck));
+  Click(window, IDC_TForm7_redialcheck);
+  Click(window, IDC_TForm7_sRadioButton3);
+  // Another window's handler waits, and every window renders its model.
+  win32::AnnounceNestedPump();
+  EXPECT_TRUE(Checked(window, IDC_TForm7_redialcheck));
+  EXPECT_TRUE(Checked(window, IDC_TForm7_sRadioButton3));
+  ClickCloseBox(window);
 }
 
 }  // namespace
