@@ -3,6 +3,7 @@
 // its exit or its death: the network side with its change journal over the
 // machine, and the main window model over that network side.
 #include <memory>
+#include <utility>
 
 #include "core/base/TextNumber.h"
 #include "core/lines/IniDocument.h"
@@ -22,6 +23,16 @@ inline const RegistryKey kClientJournalKey{RegistryRoot::LocalMachine,
                                            u"SOFTWARE\\zivezororirovo\\netjournal",
                                            RegistryView::Wow32};
 
+// The six route lists of 20 000 slots each are allocated once for a whole
+// test and handed from run to run (allocating them afresh would dominate
+// every run); SizeRouteLists frees their slots for the next run.
+inline void MoveRouteLists(RouteState& from, RouteState& to) {
+  for (auto list : {&RouteState::routerlist, &RouteState::routerlist2, &RouteState::routerlistdef,
+                    &RouteState::routerlistdef2, &RouteState::routerlistip, &RouteState::routerlistdns}) {
+    to.*list = std::move(from.*list);
+  }
+}
+
 struct ClientRun {
   ClientRun(UiTestBench& b, MainWindowTestParts& parts, HomeMachine& m)
       : ClientRun(b, parts, m, m.ras) {}
@@ -39,6 +50,16 @@ struct ClientRun {
                                .tunnelClientAddress = [&b, &m] { return TunnelClientAddress(m.ras, b.session); },
                            }),
         main(b.context, parts.Parts(), {network.Ras(), watched, parts.clock}, parts.IpChange()) {}
+
+  // The route lists sized and the account abc logged in to the control
+  // server at 10.0.0.1:80.
+  void LogIn(Session& session) {
+    network.Routing().SizeRouteLists();
+    session.LoggedIn = 1;
+    session.UserName = u"abc";
+    session.UserPassword = u"pw-abc";
+    session.ControlServerAddress = u"10.0.0.1:80";
+  }
 
   // Lists Shanghai's lines 上海01 to 上海0`lines` (at most 9), all of the
   // server `encodedServer` with the credential scheme `scheme` ("5": the

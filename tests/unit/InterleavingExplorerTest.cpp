@@ -144,14 +144,6 @@ struct RunResult {
   std::string failure;
 };
 
-// Six route lists of 20 000 slots, made once and handed from run to run.
-void MoveRouteLists(RouteState& from, RouteState& to) {
-  for (auto list : {&RouteState::routerlist, &RouteState::routerlist2, &RouteState::routerlistdef,
-                    &RouteState::routerlistdef2, &RouteState::routerlistip, &RouteState::routerlistdns}) {
-    to.*list = std::move(from.*list);
-  }
-}
-
 // The timers whose ticks are points: the connection's, the IP changer's and
 // the simulated RAS's reports.
 const std::set<std::string, std::less<>> kPointTimers = {
@@ -165,7 +157,7 @@ class ExplorerRun {
     b_.facts.SetHostAddress(u"203.0.113.7", u"203.0.113.7");
     baseline_ = test::ImageOf(machine_);
     run_ = std::make_unique<test::ClientRun>(b_, parts_, machine_);
-    MoveRouteLists(routeLists_, run_->network.Routing());
+    test::MoveRouteLists(routeLists_, run_->network.Routing());
     run_->network.UndoLeftovers();
     run_->network.getlocaldns();
     LogIn();
@@ -175,7 +167,7 @@ class ExplorerRun {
   }
 
   ~ExplorerRun() {
-    if (run_) MoveRouteLists(run_->network.Routing(), routeLists_);
+    if (run_) test::MoveRouteLists(run_->network.Routing(), routeLists_);
   }
 
   RunResult Run() {
@@ -198,11 +190,7 @@ class ExplorerRun {
 
   void LogIn() {
     Session& session = b_.session;
-    run_->network.Routing().SizeRouteLists();
-    session.LoggedIn = 1;
-    session.UserName = u"abc";
-    session.UserPassword = u"pw-abc";
-    session.ControlServerAddress = u"10.0.0.1:80";
+    run_->LogIn(session);
     session.Options.HotKeyEnabled = Switch::On;
     session.Options.AutoChangeEnabled = SwitchOf(scenario_.autoChange);
     session.Options.AutoChangeSeconds = 30;

@@ -46,6 +46,7 @@ constexpr TextView kBypass = u"198.51.100.9";
 
 using test::AdapterKey;
 using test::ClientRun;
+using test::MoveRouteLists;
 using test::Ip;
 using test::MachineImage;
 constexpr TextView kEthernet = test::kHomeEthernet;
@@ -61,16 +62,6 @@ struct GameRange {
 constexpr GameRange kGameRanges[] = {{test::kHomeOwnGameRoute, test::kHomeOwnGameRouteMask},
                                      {u"198.18.2.0", u"255.255.255.0"},
                                      {u"198.18.3.128", u"255.255.255.128"}};
-
-// The six route lists of 20 000 slots each are allocated once for the whole
-// test and handed from run to run (allocating them afresh would dominate
-// every run); SizeRouteLists frees their slots for the next run.
-void MoveRouteLists(RouteState& from, RouteState& to) {
-  for (auto list : {&RouteState::routerlist, &RouteState::routerlist2, &RouteState::routerlistdef,
-                    &RouteState::routerlistdef2, &RouteState::routerlistip, &RouteState::routerlistdns}) {
-    to.*list = std::move(from.*list);
-  }
-}
 
 struct Counts {
   int sequences = 0;
@@ -216,11 +207,7 @@ class Sequence {
 
   void Login() {
     Session& session = b_.session;
-    run_->network.Routing().SizeRouteLists();
-    session.LoggedIn = 1;
-    session.UserName = u"abc";
-    session.UserPassword = u"pw-abc";
-    session.ControlServerAddress = u"10.0.0.1:80";
+    run_->LogIn(session);
     session.BypassIp = Text(kBypass);
     // Two lines, so that an IP change has a next one.
     run_->ListHomeLines(session, kEncodedServer, 2, u"5");
