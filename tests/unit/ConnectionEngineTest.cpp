@@ -101,14 +101,14 @@ TEST_F(ConnectionTest, SchemeFiveDialsTheAccountBehindItsPrefixAndComesUp) {
   EXPECT_TRUE(State().btn_disconn.enabled);
   EXPECT_FALSE(Enabled("dialupstatus"));
   EXPECT_FALSE(Enabled("dialupcheck"));
-  EXPECT_TRUE(Enabled("Timer2"));  // it runs while connected, announcing once
+  EXPECT_TRUE(Enabled("Timer2"));  // the announcement runs while connected, once
   EXPECT_TRUE(Enabled("autodialstatus"));
   EXPECT_TRUE(Enabled("rast12"));
   // The account's own password: no status reports and no account checks.
   EXPECT_FALSE(Enabled("statuscheck"));
   EXPECT_FALSE(Enabled("datecheck"));
   EXPECT_EQ(network_.CountOf("ApplyNetworkOnConnected"), 1u);
-  // Timer2's announcement, once.
+  // The announcement, once.
   b_.loop.AdvanceBy(2000);
   ASSERT_EQ(b_.tray.balloons.size(), 1u);
   EXPECT_EQ(b_.tray.balloons[0].text, u"用户名:abc\r\n剩余30天");

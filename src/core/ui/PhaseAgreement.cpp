@@ -1,20 +1,8 @@
 #include "core/ui/PhaseAgreement.h"
 
-#include <utility>
+#include <string>
 
 namespace dezor {
-
-namespace {
-
-// The main window's timer of each watcher; none for health probing.
-constexpr std::pair<Watcher, std::string_view> kWatcherTimers[] = {
-    {Watcher::DialWatch, "dialupstatus"},   {Watcher::DialDeadline, "dialupcheck"},
-    {Watcher::Announcement, "Timer2"},      {Watcher::Traffic, "rast12"},
-    {Watcher::StatusReport, "statuscheck"}, {Watcher::AccountCheck, "datecheck"},
-    {Watcher::DropWatch, "autodialstatus"},
-};
-
-}  // namespace
 
 std::string PhaseDisagreement(const MainWindowModel& main, const Session& session) {
   const ConnectionEngine& engine = main.Connection();
@@ -29,10 +17,12 @@ std::string PhaseDisagreement(const MainWindowModel& main, const Session& sessio
   expect(session.VpnConnected == (connected ? 1 : 0),
          connected ? "VpnConnected is not 1" : "VpnConnected is not 0");
 
-  for (const auto& [watcher, timer] : kWatcherTimers) {
+  for (std::size_t i = 0; i < kWatcherCount; ++i) {
+    const auto watcher = static_cast<Watcher>(i);
+    if (watcher == Watcher::HealthProbing) continue;
     const bool runs = RunsIn(phase, watcher, facts);
-    if (main.TimerNamed(timer).Enabled() != runs) {
-      expect(false, std::string(timer) + (runs ? " is stopped" : " runs"));
+    if (engine.WatcherRuns(watcher) != runs) {
+      expect(false, std::string("the ") + std::string(WatcherName(watcher)) + (runs ? " is stopped" : " runs"));
     }
   }
   const bool probing = RunsIn(phase, Watcher::HealthProbing, facts);

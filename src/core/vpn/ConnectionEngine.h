@@ -58,6 +58,11 @@ class ConnectionEngine {
   const ConnectionStateMachine& Machine() const { return machine_; }
   // What the phase table reads beyond the phase.
   PhaseFacts Facts() const { return drive_.Facts(); }
+  // Whether a watcher's timer runs (health probing is not the engine's).
+  bool WatcherRuns(Watcher watcher) const {
+    const Timer* timer = scope_.timers.Of(watcher);
+    return timer != nullptr && timer->Enabled();
+  }
   // Told of every change of the phase, after the engine's own followers.
   void AddPhaseListener(std::function<void(ConnectionPhase)> listener) {
     machine_.AddPhaseListener(std::move(listener));

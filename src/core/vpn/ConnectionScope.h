@@ -15,6 +15,7 @@
 #include "core/settings/ServiceProfile.h"
 #include "core/vpn/AutoChangeSchedule.h"
 #include "core/vpn/ConnectionLog.h"
+#include "core/vpn/ConnectionPhaseTable.h"
 #include "core/vpn/ConnectionStateMachine.h"
 #include "core/vpn/ConnectionWindow.h"
 
@@ -34,6 +35,10 @@ struct ConnectionTimers {
   Timer& statuscheck;
   Timer& autodialstatus;
   Timer& datecheck;
+
+  // The timer of a watcher; none for health probing, which is the health
+  // monitor's.
+  Timer* Of(Watcher watcher) const;
 };
 
 // Handlers of other parts of the main window that the connection runs.

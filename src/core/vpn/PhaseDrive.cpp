@@ -2,6 +2,28 @@
 
 namespace dezor {
 
+Timer* ConnectionTimers::Of(Watcher watcher) const {
+  switch (watcher) {
+    case Watcher::DialWatch:
+      return &dialupstatus;
+    case Watcher::DialDeadline:
+      return &dialupcheck;
+    case Watcher::Announcement:
+      return &Timer2;
+    case Watcher::Traffic:
+      return &rast12;
+    case Watcher::StatusReport:
+      return &statuscheck;
+    case Watcher::AccountCheck:
+      return &datecheck;
+    case Watcher::DropWatch:
+      return &autodialstatus;
+    case Watcher::HealthProbing:
+      return nullptr;
+  }
+  return nullptr;
+}
+
 namespace {
 
 Text Ascii(std::string_view text) { return Text(text.begin(), text.end()); }
@@ -19,29 +41,6 @@ PhaseFacts PhaseDrive::Facts() const {
           .connectionCameUp = scope_.machine.WatchingForDrops()};
 }
 
-Timer* PhaseDrive::TimerOf(Watcher watcher) const {
-  const ConnectionTimers& timers = scope_.timers;
-  switch (watcher) {
-    case Watcher::DialWatch:
-      return &timers.dialupstatus;
-    case Watcher::DialDeadline:
-      return &timers.dialupcheck;
-    case Watcher::Announcement:
-      return &timers.Timer2;
-    case Watcher::Traffic:
-      return &timers.rast12;
-    case Watcher::StatusReport:
-      return &timers.statuscheck;
-    case Watcher::AccountCheck:
-      return &timers.datecheck;
-    case Watcher::DropWatch:
-      return &timers.autodialstatus;
-    case Watcher::HealthProbing:
-      return nullptr;
-  }
-  return nullptr;
-}
-
 void PhaseDrive::Enter(ConnectionPhase phase) {
   const PhaseFacts facts = Facts();
   const WatcherSet wanted = WatchersIn(phase, facts);
@@ -51,7 +50,7 @@ void PhaseDrive::Enter(ConnectionPhase phase) {
     const auto watcher = static_cast<Watcher>(i);
     const bool run = wanted[i];
     bool running = false;
-    if (Timer* timer = TimerOf(watcher)) {
+    if (Timer* timer = scope_.timers.Of(watcher)) {
       running = timer->Enabled();
       if (running != run) timer->SetEnabled(run);
     } else {

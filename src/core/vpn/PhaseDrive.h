@@ -23,8 +23,6 @@ class PhaseDrive {
   PhaseFacts Facts() const;
 
  private:
-  Timer* TimerOf(Watcher watcher) const;
-
   ConnectionScope& scope_;
   bool routeTypeAfterEnd_ = true;
   bool healthProbing_ = false;
