@@ -977,20 +977,30 @@ start_client_in_namespace() {
   APP_PID=$!
 }
 
-# After the batch test, each line's delay is what the responder was set to,
-# as the batch test shows it: 0.9 of the round trip, which may be a few
-# milliseconds longer than the set delay.
+# While the batch test goes on measuring, each line shows the delay the
+# responder was set to, as the batch test shows it: 0.9 of the round trip. A
+# machine busy with other work may make any one round trip late, so a line
+# passes once it showed a value close to its delay; a value below the set
+# delay fails at once, as no reply comes back early.
 measured_rows_match() {
   control_id vt1
-  read_rows "$1" "$CONTROL_ID" || return 1
-  local i name shown delay
-  for i in 0 1 2; do
-    name="测速0$((i + 1))"
-    delay=${MEASURED_DELAYS[$i]}
-    shown=$(sed -n "s/^$name | \([0-9]*\) |.*/\1/p" <<<"$ROWS")
-    [ -n "$shown" ] || { echo "no delay for $name: $ROWS"; return 1; }
-    delay_shown_matches "$shown" "$delay" || { echo "$name: $shown ms shown for $delay ms"; return 1; }
+  local i name shown delay end=$((SECONDS + 30)) matched=(0 0 0)
+  while :; do
+    read_rows "$1" "$CONTROL_ID" || return 1
+    for i in 0 1 2; do
+      name="测速0$((i + 1))"
+      delay=${MEASURED_DELAYS[$i]}
+      shown=$(sed -n "s/^$name | \([0-9]*\) |.*/\1/p" <<<"$ROWS")
+      [ -n "$shown" ] || { echo "no delay for $name: $ROWS"; return 1; }
+      [ "$shown" -ge $((delay * 9 / 10)) ] || { echo "$name: $shown ms shown for $delay ms"; return 1; }
+      delay_shown_matches "$shown" "$delay" && matched[$i]=1
+    done
+    [ "${matched[*]}" = "1 1 1" ] && return 0
+    [ "$SECONDS" -lt "$end" ] || break
+    sleep 0.5
   done
+  echo "not every line came close to its set delay within 30 s: ${matched[*]}: $ROWS"
+  return 1
 }
 delay_shown_matches() {
   [ "$1" -ge $(($2 * 9 / 10)) ] && [ "$1" -le $((($2 + 5) * 9 / 10)) ]

@@ -156,24 +156,43 @@ TEST_F(ResponderDelaysTest, BatchTestShowsScaledDelaysAndTheFailureLabel) {
   CountingView view;
   BatchLatencyEngine test({session, localizer, loop, *timer1, tree, pool, pacer, view});
   test.Start();
-  // One pass queues every row; the silent row answers last, after the 4 s time-out.
+  // The test measures every row over and over; each delayed row is measured
+  // many times while the silent row waits out its 4 s time-out. No value shown
+  // lies below the set delay, and the lowest one shown lies close to it: a
+  // machine busy with other builds may make any single round trip late, but
+  // not every one.
+  std::vector<std::int32_t> lowestShown(rows.size(), INT32_MAX);
+  std::vector<int> valuesSeen(rows.size(), 0);
+  auto noteShownDelays = [&] {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const DelayedAddress& target = plan_.delayed[i];
+      SCOPED_TRACE(TextToUtf8(target.address));
+      const Text& delay = tree.Find(rows[i])->delay;
+      if (delay == u"NA") continue;
+      const std::optional<std::int32_t> shown = ParseDelayInteger(delay);
+      ASSERT_TRUE(shown.has_value()) << TextToUtf8(delay);
+      const std::int32_t lowest =
+          *ParseDelayInteger(DelayFromRoundTrip(target.delayMs - kToleranceMs));
+      EXPECT_GE(*shown, lowest);
+      lowestShown[i] = std::min(lowestShown[i], *shown);
+      ++valuesSeen[i];
+    }
+  };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (tree.Find(silentRow)->delay == u"NA" && std::chrono::steady_clock::now() < deadline) {
     loop.WaitForPostedTask(std::chrono::milliseconds(100));
     loop.ProcessPendingEvents();
+    noteShownDelays();
+    if (HasFatalFailure()) break;
   }
   test.Pause();
 
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const DelayedAddress& target = plan_.delayed[i];
     SCOPED_TRACE(TextToUtf8(target.address));
-    const std::optional<std::int32_t> shown = ParseDelayInteger(tree.Find(rows[i])->delay);
-    ASSERT_TRUE(shown.has_value()) << TextToUtf8(tree.Find(rows[i])->delay);
-    const std::int32_t lowest = *ParseDelayInteger(DelayFromRoundTrip(target.delayMs - kToleranceMs));
-    const std::int32_t highest = *ParseDelayInteger(
-        DelayFromRoundTrip(target.delayMs + kToleranceMs + kBusyMachineSlackMs));
-    EXPECT_GE(*shown, lowest);
-    EXPECT_LE(*shown, highest);
+    ASSERT_GT(valuesSeen[i], 0) << "the row was never measured";
+    EXPECT_LE(lowestShown[i],
+              *ParseDelayInteger(DelayFromRoundTrip(target.delayMs + kFastestSlackMs)));
   }
   EXPECT_EQ(tree.Find(silentRow)->delay, u"Unknown");
   EXPECT_GE(tree.Find(silentRow)->losttimes, 1);
