@@ -95,7 +95,7 @@ MachineNetworkPorts ClientApplication::NetworkPortsFor() {
       .loop = loop_,
       .log = log_,
       .journalKey = keys_.journal,
-      .tunnelClientAddress = [this] { return TunnelClientAddress(Ras(), session_); },
+      .tunnelClientAddress = [this] { return TunnelClientAddress(Ras(), mainModel_.Connection().Record()); },
   };
 }
 
@@ -140,7 +140,7 @@ int ClientApplication::Run() {
   // minimize and stop-local options into the mirrors, and registers the hot
   // key on the main window.
   hotKeys_.Attach(mainWindow_.Handle());
-  SettingsDialogModel(context_, mainModel_.HotKey(), network_).FormCreate();
+  SettingsDialogModel(context_, mainModel_.HotKey(), network_, mainModel_.Connection()).FormCreate();
 
   MSG message;
   while (!loop_.Terminating() && GetMessageW(&message, nullptr, 0, 0) > 0) {

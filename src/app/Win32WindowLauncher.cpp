@@ -39,7 +39,7 @@ void Win32WindowLauncher::ShowUpdatePrompt() {
 }
 
 void Win32WindowLauncher::ShowRegistrationDialog() {
-  win32ui::RegistrationWindow window(*context_);
+  win32ui::RegistrationWindow window(*context_, mainWindow_->Connection());
   Guard(window, "registration window");
   window.RunModal(module_, ActiveOwner());
 }
@@ -51,7 +51,8 @@ void Win32WindowLauncher::ShowPasswordDialog() {
 }
 
 void Win32WindowLauncher::ShowSettingsDialog() {
-  win32ui::SettingsWindow window(*context_, mainWindow_->HotKey(), *network_);
+  win32ui::SettingsWindow window(*context_, mainWindow_->HotKey(), *network_,
+                                 mainWindow_->Connection());
   Guard(window, "settings window");
   window.RunModal(module_, ActiveOwner());
 }

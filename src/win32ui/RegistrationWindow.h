@@ -12,7 +12,8 @@ namespace dezor::win32ui {
 
 class RegistrationWindow : public ModelDialog {
  public:
-  explicit RegistrationWindow(ClientContext& context) : model_(context) {}
+  RegistrationWindow(ClientContext& context, const ConnectionStatus& connection)
+      : model_(context, connection) {}
 
   // Shows the window modally; returns when it has closed.
   void RunModal(HINSTANCE module, HWND owner);

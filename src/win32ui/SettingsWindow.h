@@ -11,8 +11,9 @@ namespace dezor::win32ui {
 
 class SettingsWindow : public ModelDialog {
  public:
-  SettingsWindow(ClientContext& context, HotKeyRegistrar& hotKey, NetworkChanges& network)
-      : model_(context, hotKey, network) {}
+  SettingsWindow(ClientContext& context, HotKeyRegistrar& hotKey, NetworkChanges& network,
+                 const ConnectionStatus& connection)
+      : model_(context, hotKey, network, connection) {}
 
   // Shows the window modally; returns when it has closed.
   void RunModal(HINSTANCE module, HWND owner);

@@ -33,16 +33,16 @@ bool IsFormBody(const std::string& body) {
 DialCredentials CheckReplyRule(TextView reply, const ServiceProfile& profile) {
   const DialCredentials credentials = IpcheckReplyCredentials(reply, profile, kUser, kPassword);
   if (reply == profile.UseAccountReply) {
-    FUZZ_ASSERT(credentials == (DialCredentials{Text(kUser), Text(kPassword), 1}));
+    FUZZ_ASSERT(credentials == (DialCredentials{Text(kUser), Text(kPassword), true}));
     return credentials;
   }
   // Issued names are decoded bytes; an issued password needs its separator.
   FUZZ_ASSERT(AllBytes(credentials.userName));
-  if (credentials.DialWithAccountPassword == 0) {
+  if (!credentials.dialsWithAccountPassword) {
     FUZZ_ASSERT(reply.find(profile.IssuedCredentialSeparator) != TextView::npos);
     FUZZ_ASSERT(AllBytes(credentials.password));
   } else {
-    FUZZ_ASSERT(credentials.DialWithAccountPassword == 1 && credentials.password == kPassword);
+    FUZZ_ASSERT(credentials.password == kPassword);
   }
   return credentials;
 }
@@ -58,14 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.ControlServerAddress = u"127.0.0.1:8080";
   session.UserName = Text(kUser);
   session.UserPassword = Text(kPassword);
-  session.LineSchemeCode = u"2";  // ask the server
   ChineseConverter converter;
   const Localizer localizer(session, converter);
 
   sim::ScriptedHttp ipcheck;
   ipcheck.Enqueue(sim::ScriptedHttp::Body(reply));
   const ConnectionCheckResult check =
-      FormDialCredentials(ipcheck, session, profile, localizer, u"127.0.0.11");
+      FormDialCredentials(ipcheck, session, profile, localizer, u"127.0.0.11",
+                          /*schemeCode=*/u"2");  // ask the server
   FUZZ_ASSERT(check.askedServer && ipcheck.Requests().size() == 1);
   FUZZ_ASSERT(IsFormBody(ipcheck.Requests()[0].body));
   if (reply.empty()) {
@@ -74,18 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_ASSERT(check.credentials == expected);
     FUZZ_ASSERT(check.outcome == (expected.userName.empty() ? ConnectionCheckOutcome::NoUserName
                                                             : ConnectionCheckOutcome::Dial));
-    FUZZ_ASSERT(session.RasUserName == expected.userName &&
-                session.RasPassword == expected.password &&
-                session.DialWithAccountPassword == expected.DialWithAccountPassword);
   }
 
   // The status report, with the reply as the tunnel address RAS gave too.
-  session.DialWithAccountPassword = 0;
   sim::ScriptedHttp statuscheck;
   statuscheck.Enqueue(sim::ScriptedHttp::Body(reply));
   const ConnectionFigures figures{1500, 2500, reply, 45000.5};
   const StatusReportResult report =
-      SendStatusReport(statuscheck, session, profile, localizer, figures);
+      SendStatusReport(statuscheck, session, {u"127.0.0.11", u"1", 45000.0}, profile, localizer,
+                       figures);
   FUZZ_ASSERT(statuscheck.Requests().size() == 1 && IsFormBody(statuscheck.Requests()[0].body));
   FUZZ_ASSERT(report.verdict == (reply == profile.OnlineLimitReply
                                      ? StatusReportVerdict::OnlineLimit

@@ -125,13 +125,12 @@ void Statistics(FuzzedRas& ras, FuzzedDataProvider& input) {
 
   // The traffic line: whole kilobytes, rounded, of the totals.
   Session session;
-  session.ConnectStartTime = 45000.0;
   ChineseConverter converter;
   const Localizer localizer(session, converter);
   const std::int64_t kb = KilobytesOf(sent);
   FUZZ_ASSERT(kb >= 0 && kb <= 4294968 && (kb * 1000 - static_cast<std::int64_t>(sent)) <= 500 &&
               (static_cast<std::int64_t>(sent) - kb * 1000) <= 500);
-  const Text traffic = TrafficText(session, localizer, {sent, received, Text(), 45000.5});
+  const Text traffic = TrafficText(45000.0, localizer, {sent, received, Text(), 45000.5});
   FUZZ_ASSERT(traffic.find(DecimalText(kb) + u"KB/") != Text::npos);
 }
 
@@ -160,9 +159,9 @@ void Connection(FuzzedRas& ras, FuzzedDataProvider& input) {
                 connection.CurConnName().empty());
   }
 
-  Session session;
-  session.RasConnectionHandle = handle;
-  const Text address = TunnelClientAddress(ras, session);
+  ConnectionRecord record;
+  record.handle = handle;
+  const Text address = TunnelClientAddress(ras, record);
   if (handle == 0) FUZZ_ASSERT(address.empty());
 
   // The leftovers of a killed client: connections of journaled entries hung

@@ -142,7 +142,7 @@ void Options(test::UiTestBench& bench, bool failures) {
   sim::SimHotKeys keys;
   HotKeyRegistrar hotKey{bench.session, bench.localizer, keys, bench.diagnostics, [](TextView) {}};
   sim::RecordingNetworkChanges network{bench.loop};
-  SettingsDialogModel dialog(bench.context, hotKey, network);
+  SettingsDialogModel dialog(bench.context, hotKey, network, bench.connection);
   dialog.FormCreate();
   const SettingsDialogState shown = dialog.State();
   const ConnectionOptions& options = bench.session.Options;
@@ -156,7 +156,7 @@ void Options(test::UiTestBench& bench, bool failures) {
   dialog.FormShow();
   dialog.sButton1Click();
   if (!dialog.State().closeRequested || failures) return;
-  SettingsDialogModel again(bench.context, hotKey, network);
+  SettingsDialogModel again(bench.context, hotKey, network, bench.connection);
   again.FormCreate();
   const SettingsDialogState& read = again.State();
   const auto same = [](const CheckBox& a, const CheckBox& b) { return a.checked == b.checked; };

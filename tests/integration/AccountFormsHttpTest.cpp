@@ -57,7 +57,8 @@ class AccountFormsHttpTest : public ::testing::Test {
   }
 
   RegistrationResult Register(const RegistrationForm& form) {
-    return SubmitRegistration(http_, registry_, facts_, session_, profile_, localizer_, form);
+    return SubmitRegistration(http_, registry_, facts_, session_, profile_, localizer_, form,
+                              /*vpnConnected=*/false);
   }
   PasswordChangeResult ChangePassword(const PasswordForm& form) {
     return SubmitPasswordChange(http_, session_, profile_, localizer_, form);

@@ -81,27 +81,25 @@ TEST_F(ConnectionExchangesTest, EachDemoLineGivesItsDialCredentials) {
     DialCredentials credentials;
   };
   const Case cases[] = {
-      {u"127.0.0.11", u"2", ConnectionCheckOutcome::Dial, {u"vpn_demo", u"demoDz24", 0}},
-      {u"127.0.0.33", u"", ConnectionCheckOutcome::Dial, {u"vpn_demo", u"demoDz24", 0}},
-      {u"127.0.0.14", u"2", ConnectionCheckOutcome::Dial, {u"demo", u"demo123", 1}},
-      {u"127.0.0.25", u"2", ConnectionCheckOutcome::Dial, {u"sjz_demo", u"demo123", 1}},
-      {u"127.0.0.31", u"2", ConnectionCheckOutcome::Dial, {u"hk_demo", u"Hkdemo88", 0}},
+      {u"127.0.0.11", u"2", ConnectionCheckOutcome::Dial, {u"vpn_demo", u"demoDz24", false}},
+      {u"127.0.0.33", u"", ConnectionCheckOutcome::Dial, {u"vpn_demo", u"demoDz24", false}},
+      {u"127.0.0.14", u"2", ConnectionCheckOutcome::Dial, {u"demo", u"demo123", true}},
+      {u"127.0.0.25", u"2", ConnectionCheckOutcome::Dial, {u"sjz_demo", u"demo123", true}},
+      {u"127.0.0.31", u"2", ConnectionCheckOutcome::Dial, {u"hk_demo", u"Hkdemo88", false}},
       {u"127.0.0.32", u"2", ConnectionCheckOutcome::NoReply, {}},
-      {u"127.0.0.41", u"2", ConnectionCheckOutcome::NoUserName, {u"", u"demo123", 1}},
-      {u"127.0.0.42", u"2", ConnectionCheckOutcome::NoUserName, {u"", u"demo123", 1}},
-      {u"127.0.0.43", u"2", ConnectionCheckOutcome::NoUserName, {u"", u"demo123", 1}},
-      {u"127.0.0.44", u"2", ConnectionCheckOutcome::NoUserName, {u"", u"demo123", 1}},
+      {u"127.0.0.41", u"2", ConnectionCheckOutcome::NoUserName, {u"", u"demo123", true}},
+      {u"127.0.0.42", u"2", ConnectionCheckOutcome::NoUserName, {u"", u"demo123", true}},
+      {u"127.0.0.43", u"2", ConnectionCheckOutcome::NoUserName, {u"", u"demo123", true}},
+      {u"127.0.0.44", u"2", ConnectionCheckOutcome::NoUserName, {u"", u"demo123", true}},
       // Schemes that never ask the server.
-      {u"127.0.0.12", u"1", ConnectionCheckOutcome::Dial, {u"demo", u"demo123", 1}},
-      {u"127.0.0.22", u"5", ConnectionCheckOutcome::Dial, {u"davuravav05\\demo", u"demo123", 1}},
+      {u"127.0.0.12", u"1", ConnectionCheckOutcome::Dial, {u"demo", u"demo123", true}},
+      {u"127.0.0.22", u"5", ConnectionCheckOutcome::Dial, {u"davuravav05\\demo", u"demo123", true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(TextToUtf8(c.serverIp));
     server_->Reset();
-    session_.LineSchemeCode = c.scheme;
-
     const ConnectionCheckResult result =
-        FormDialCredentials(http_, session_, profile_, localizer_, c.serverIp);
+        FormDialCredentials(http_, session_, profile_, localizer_, c.serverIp, c.scheme);
 
     EXPECT_EQ(result.outcome, c.outcome);
     if (c.outcome != ConnectionCheckOutcome::NoReply) {
@@ -113,8 +111,7 @@ TEST_F(ConnectionExchangesTest, EachDemoLineGivesItsDialCredentials) {
 }
 
 TEST_F(ConnectionExchangesTest, ServerRecordsTheFourFieldsInOrder) {
-  session_.LineSchemeCode = u"2";
-  FormDialCredentials(http_, session_, profile_, localizer_, u"127.0.0.31");
+  FormDialCredentials(http_, session_, profile_, localizer_, u"127.0.0.31", u"2");
 
   const std::vector<RequestRecord> records = server_->Log().Records();
   ASSERT_EQ(records.size(), 1u);
@@ -133,9 +130,8 @@ TEST_F(ConnectionExchangesTest, ServerRecordsTheFourFieldsInOrder) {
 
 TEST_F(ConnectionExchangesTest, WrongCheckCodeGivesNoUserName) {
   session_.CheckDigestB = u"not the digest";
-  session_.LineSchemeCode = u"2";
   const ConnectionCheckResult result =
-      FormDialCredentials(http_, session_, profile_, localizer_, u"127.0.0.11");
+      FormDialCredentials(http_, session_, profile_, localizer_, u"127.0.0.11", u"2");
   EXPECT_EQ(result.outcome, ConnectionCheckOutcome::NoUserName);
   ASSERT_EQ(server_->Log().Records().size(), 1u);
   EXPECT_EQ(server_->Log().Records()[0].answer, "error");
@@ -145,11 +141,10 @@ TEST_F(ConnectionExchangesTest, FailedExchangesAreNotRetriedOnTheFallback) {
   FailEverywhere("/sysadmin/useradmin/ipcheckzelvo21.php");
   FailEverywhere("/sysadmin/useradmin/statuscheckzelvo21.php");
   const Text control = session_.ControlServerAddress;
-  session_.LineSchemeCode = u"2";
 
-  EXPECT_EQ(FormDialCredentials(http_, session_, profile_, localizer_, u"127.0.0.11").outcome,
+  EXPECT_EQ(FormDialCredentials(http_, session_, profile_, localizer_, u"127.0.0.11", u"2").outcome,
             ConnectionCheckOutcome::NoReply);
-  EXPECT_EQ(SendStatusReport(http_, session_, profile_, localizer_, {}).verdict,
+  EXPECT_EQ(SendStatusReport(http_, session_, {}, profile_, localizer_, {}).verdict,
             StatusReportVerdict::NoAnswer);
 
   const std::vector<RequestRecord> records = server_->Log().Records();
@@ -174,16 +169,14 @@ TEST_F(ConnectionExchangesTest, StatusReportOfACrowdedAccountEndsTheConnection) 
     server_->Reset();
     LogIn(c.user, c.password);
     session_.UiLanguage = 2;
-    session_.LineSchemeCode = u"2";
-    ASSERT_EQ(FormDialCredentials(http_, session_, profile_, localizer_, u"127.0.0.11").outcome,
-              ConnectionCheckOutcome::Dial);
-    ASSERT_TRUE(SendsStatusReports(session_));
-    session_.ServerIpInUse = u"127.0.0.11";
-    session_.SessionUniqueId = u"2026121594512034512345678";
-    session_.ConnectStartTime = 46371.25;
+    const ConnectionCheckResult check =
+        FormDialCredentials(http_, session_, profile_, localizer_, u"127.0.0.11", u"2");
+    ASSERT_EQ(check.outcome, ConnectionCheckOutcome::Dial);
+    ASSERT_FALSE(check.credentials.dialsWithAccountPassword);  // issued: reports go out
 
     const StatusReportResult result = SendStatusReport(
-        http_, session_, profile_, localizer_,
+        http_, session_, {u"127.0.0.11", u"2026121594512034512345678", 46371.25}, profile_,
+        localizer_,
         {123456, 7890, u"10.8.0.2", 46371.25 + 218000.0 / 86400000.0});
 
     EXPECT_EQ(result.verdict, c.verdict);

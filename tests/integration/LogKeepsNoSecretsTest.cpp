@@ -100,19 +100,18 @@ TEST_F(LogKeepsNoSecretsTest, AWholeSessionLeavesNoSecretInTheLog) {
   main_.mainshowTimer();  // the set-up step: the check digests
   ASSERT_FALSE(b_.session.CheckDigestA.empty());
 
-  b_.session.LineSchemeCode = u"2";
   const ConnectionCheckResult issued =
-      FormDialCredentials(http_, b_.session, b_.profile, b_.localizer, u"127.0.0.31");
+      FormDialCredentials(http_, b_.session, b_.profile, b_.localizer, u"127.0.0.31", u"2");
   ASSERT_EQ(issued.outcome, ConnectionCheckOutcome::Dial);
   ASSERT_EQ(issued.credentials.userName, u"hk_demo");
-  ASSERT_FALSE(b_.session.CheckCode.empty());
+  ASSERT_FALSE(issued.checkCode.empty());
 
   // Failed exchanges: the refresh's URL carries the list token and the user
   // name, the connection check's body the password and the check code.
   FailEverywhere("/sysadmin/useradmin/flushvpnlistzelvo21.php");
   FailEverywhere("/sysadmin/useradmin/ipcheckzelvo21.php");
   main_.N14Click();
-  FormDialCredentials(http_, b_.session, b_.profile, b_.localizer, u"127.0.0.31");
+  FormDialCredentials(http_, b_.session, b_.profile, b_.localizer, u"127.0.0.31", u"2");
 
   // What the log must say, so that the search below looks at a real log.
   EXPECT_TRUE(Logged("discovery: answered")) << ::testing::PrintToString(LogText());
@@ -131,7 +130,7 @@ TEST_F(LogKeepsNoSecretsTest, AWholeSessionLeavesNoSecretInTheLog) {
       {"PasswordDigest", s.PasswordDigest},
       {"CheckDigestA", s.CheckDigestA},
       {"CheckDigestB", s.CheckDigestB},
-      {"check code", s.CheckCode},
+      {"check code", issued.checkCode},
       {"list token", s.ListViewToken},
       {"issued user name", issued.credentials.userName},
       {"issued password", issued.credentials.password},

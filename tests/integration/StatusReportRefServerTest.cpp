@@ -69,7 +69,7 @@ class StatusReportRefServerTest : public ::testing::Test {
     main_.btn_connClick();
     b_.loop.AdvanceTo(dialAt + 1000);
     EXPECT_EQ(main_.Connection().Phase(), ConnectionPhase::Connected);
-    EXPECT_EQ(b_.session.DialWithAccountPassword, 0);
+    EXPECT_FALSE(main_.Connection().Record().dialsWithAccountPassword);
     return dialAt;
   }
 
@@ -102,7 +102,7 @@ TEST_F(StatusReportRefServerTest, TheServerRecordsTheEightFieldsInOrder218Second
       {"serverip", "127.0.0.11"},
       {"userpeerip", TextToUtf8(b_.session.UserPeerIp)},
       {"clientip", "10.8.0.2"},
-      {"uniqueid", TextToUtf8(b_.session.SessionUniqueId)},
+      {"uniqueid", TextToUtf8(main_.Connection().Record().uniqueId)},
       {"username", "demo"},
       {"xmitdata", "0"},
       {"recvdata", "0"},

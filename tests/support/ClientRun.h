@@ -47,7 +47,7 @@ struct ClientRun {
                                .loop = b.loop,
                                .log = b.diagnostics,
                                .journalKey = kClientJournalKey,
-                               .tunnelClientAddress = [&b, &m] { return TunnelClientAddress(m.ras, b.session); },
+                               .tunnelClientAddress = [this, &m] { return TunnelClientAddress(m.ras, main.Connection().Record()); },
                            }),
         main(b.context, parts.Parts(), {network.Ras(), watched, parts.clock}, parts.IpChange()) {}
 

@@ -14,6 +14,7 @@
 #include "core/ports/TrayPort.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/WindowLauncher.h"
+#include "core/vpn/ConnectionStatus.h"
 
 namespace dezor::test {
 
@@ -106,6 +107,16 @@ class LoggedProcessExit final : public ProcessExitPort {
 };
 
 // Runs what the test scripted for each window in place of showing it.
+// A connection that stands where the test puts it.
+class SetConnectionStatus final : public ConnectionStatus {
+ public:
+  ConnectionPhase Phase() const override { return phase; }
+  void SetConnected(bool connected) {
+    phase = connected ? ConnectionPhase::Connected : ConnectionPhase::Idle;
+  }
+  ConnectionPhase phase = ConnectionPhase::Idle;
+};
+
 class ScriptedLauncher final : public WindowLauncher {
  public:
   void ShowLoginWindow() override { Run("login", onLogin); }

@@ -55,6 +55,8 @@ struct UiTestBench {
   sim::MemoryLog diagnostics;
   sim::SimProcessExit exits;
   LoggedProcessExit process{exits, log};
+  // The connection as the dialogs outside the main window ask for it.
+  SetConnectionStatus connection;
   ClientContext context{session, title,  localizer, profile, settings, http,     registry, loop,
                         facts,   prompt, shell,     tray,    files,    launcher, services, diagnostics,
                         process};

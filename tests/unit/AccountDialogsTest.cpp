@@ -39,32 +39,32 @@ class AccountDialogTest : public ::testing::Test {
 TEST_F(AccountDialogTest, RegistrationRefusalsShowTheirMessageAndFocusWithoutSending) {
   struct Case {
     const char* name;
-    void (*edit)(RegistrationDialogState&, Session&);
+    void (*edit)(RegistrationDialogState&, test::SetConnectionStatus&);
     const char16_t* message;
     std::optional<AccountFormField> focus;
   };
   const Case cases[] = {
       {"connected, before any field",
-       [](RegistrationDialogState& d, Session& s) {
-         s.VpnConnected = 1;
+       [](RegistrationDialogState& d, test::SetConnectionStatus& connection) {
+         connection.SetConnected(true);
          d.UserID.text = u"";
        },
        u"请您断开连接后进行操作", std::nullopt},
-      {"no name", [](RegistrationDialogState& d, Session&) { d.UserID.text = u"  "; },
+      {"no name", [](RegistrationDialogState& d, test::SetConnectionStatus&) { d.UserID.text = u"  "; },
        u"用户名不能为空", AccountFormField::UserID},
-      {"underscore", [](RegistrationDialogState& d, Session&) { d.UserID.text = u"al_ice"; },
+      {"underscore", [](RegistrationDialogState& d, test::SetConnectionStatus&) { d.UserID.text = u"al_ice"; },
        u"用户名只能为字母和数字或两者的组合", AccountFormField::UserID},
-      {"short", [](RegistrationDialogState& d, Session&) { d.Upassword.text = u"12345 "; },
+      {"short", [](RegistrationDialogState& d, test::SetConnectionStatus&) { d.Upassword.text = u"12345 "; },
        u"密码至少6位", AccountFormField::Upassword},
-      {"differ", [](RegistrationDialogState& d, Session&) { d.Upassword.text = u" secret1"; },
+      {"differ", [](RegistrationDialogState& d, test::SetConnectionStatus&) { d.Upassword.text = u" secret1"; },
        u"输入的二次密码不一致", AccountFormField::Upassword},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
-    RegistrationDialogModel dialog(b.context);
+    RegistrationDialogModel dialog(b.context, b.connection);
     FillValidRegistration(dialog.MutableState());
-    c.edit(dialog.MutableState(), b.session);
+    c.edit(dialog.MutableState(), b.connection);
     dialog.sButton1Click();
 
     ASSERT_EQ(b.prompt.requests.size(), 1u);
@@ -94,7 +94,7 @@ TEST_F(AccountDialogTest, RegistrationAnswersInWarningBoxesAndClosesOnOk) {
     test::UiTestBench b;
     b.session.RegisterUrl = Utf8ToText(kRegisterAfterLogin);
     if (c.answer) b.http.AnswerUrl(kRegisterAfterLogin, ScriptedHttp::Body(*c.answer));
-    RegistrationDialogModel dialog(b.context);
+    RegistrationDialogModel dialog(b.context, b.connection);
     FillValidRegistration(dialog.MutableState());
     // Events that queued up during the request run before the answer box.
     bool boxShownBeforePending = true;
@@ -112,7 +112,7 @@ TEST_F(AccountDialogTest, RegistrationAnswersInWarningBoxesAndClosesOnOk) {
 }
 
 TEST_F(AccountDialogTest, RegistrationBeforeALoginGoesToTheAccountFormHost) {
-  RegistrationDialogModel dialog(b_.context);
+  RegistrationDialogModel dialog(b_.context, b_.connection);
   FillValidRegistration(dialog.MutableState());
   dialog.sButton1Click();
   EXPECT_EQ(b_.http.RequestedUrls(), std::vector<std::string>{kRegisterBeforeLogin});
@@ -143,7 +143,6 @@ TEST_F(AccountDialogTest, PasswordChangeChecksPostsAndAnswers) {
     SCOPED_TRACE(c.name);
     test::UiTestBench b;
     b.session.PasswordChangeUrl = Utf8ToText(kPasswordAfterLogin);
-    b.session.VpnConnected = 1;  // allowed while connected
     if (c.answer) b.http.AnswerUrl(kPasswordAfterLogin, ScriptedHttp::Body(*c.answer));
     PasswordDialogModel dialog(b.context);
     FillValidPasswordChange(dialog.MutableState());
@@ -161,7 +160,7 @@ TEST_F(AccountDialogTest, PasswordChangeChecksPostsAndAnswers) {
 
 TEST_F(AccountDialogTest, DialogCaptionsFollowTheLanguageWhenShown) {
   b_.session.UiLanguage = 2;
-  RegistrationDialogModel registration(b_.context);
+  RegistrationDialogModel registration(b_.context, b_.connection);
   PasswordDialogModel password(b_.context);
   UpdatePromptModel update(b_.context);
   registration.FormShow();
@@ -184,7 +183,7 @@ TEST_F(AccountDialogTest, DialogCaptionsFollowTheLanguageWhenShown) {
   EXPECT_EQ(update.State().sButton1.text, b_.converter.ToTraditional(u"立即下载"));
 
   // Design captions before any showing.
-  EXPECT_EQ(RegistrationDialogModel(b_.context).State().sButton1.text, u"注  册");
+  EXPECT_EQ(RegistrationDialogModel(b_.context, b_.connection).State().sButton1.text, u"注  册");
   EXPECT_EQ(PasswordDialogModel(b_.context).State().sButton1.text, u"修  改");
 }
 

@@ -45,7 +45,8 @@ class AccountFormsTest : public ::testing::Test {
   }
 
   RegistrationResult Register(const RegistrationForm& form) {
-    return SubmitRegistration(http_, registry_, facts_, session_, profile_, localizer_, form);
+    return SubmitRegistration(http_, registry_, facts_, session_, profile_, localizer_, form,
+                              /*vpnConnected=*/false);
   }
   PasswordChangeResult ChangePassword(const PasswordForm& form) {
     return SubmitPasswordChange(http_, session_, profile_, localizer_, form);
@@ -68,56 +69,56 @@ class AccountFormsTest : public ::testing::Test {
 TEST_F(AccountFormsTest, RegistrationChecksStopAtTheFirstFailureInOrder) {
   struct Case {
     const char* what;
-    void (*change)(RegistrationForm&, Session&);
+    void (*change)(RegistrationForm&, bool& connected);
     AccountFormField focus;
     Text chinese;
     Text english;
   };
   const Case cases[] = {
       {"connected, before any field is looked at",
-       [](RegistrationForm& f, Session& s) {
+       [](RegistrationForm& f, bool& connected) {
          f = {};
-         s.VpnConnected = 1;
+         connected = true;
        },
        AccountFormField::None, u"请您断开连接后进行操作", u"Please disconnect before you operate"},
-      {"everything empty: the user name first", [](RegistrationForm& f, Session&) { f = {}; },
+      {"everything empty: the user name first", [](RegistrationForm& f, bool&) { f = {}; },
        AccountFormField::UserID, u"用户名不能为空", u"The user name cannot be empty"},
-      {"user name of blanks", [](RegistrationForm& f, Session&) { f.UserID = u" \t "; },
+      {"user name of blanks", [](RegistrationForm& f, bool&) { f.UserID = u" \t "; },
        AccountFormField::UserID, u"用户名不能为空", u"The user name cannot be empty"},
-      {"Chinese character in the name", [](RegistrationForm& f, Session&) { f.UserID = u"bob张"; },
+      {"Chinese character in the name", [](RegistrationForm& f, bool&) { f.UserID = u"bob张"; },
        AccountFormField::UserID, u"用户名只能为字母和数字或两者的组合",
        u"User name can only be letters and numbers or a combination of the two"},
-      {"blank inside the name", [](RegistrationForm& f, Session&) { f.UserID = u"bob 7"; },
+      {"blank inside the name", [](RegistrationForm& f, bool&) { f.UserID = u"bob 7"; },
        AccountFormField::UserID, u"用户名只能为字母和数字或两者的组合",
        u"User name can only be letters and numbers or a combination of the two"},
       {"underscore, and a short password after it",
-       [](RegistrationForm& f, Session&) {
+       [](RegistrationForm& f, bool&) {
          f.UserID = u"bob_7";
          f.Upassword = u"1";
        },
        AccountFormField::UserID, u"用户名只能为字母和数字或两者的组合",
        u"User name can only be letters and numbers or a combination of the two"},
       {"five characters and a trimmed blank",
-       [](RegistrationForm& f, Session&) { f.Upassword = f.Upassword2 = u"12345 "; },
+       [](RegistrationForm& f, bool&) { f.Upassword = f.Upassword2 = u"12345 "; },
        AccountFormField::Upassword, u"密码至少6位", u"Need at least 6"},
       {"empty password, empty confirmation",
-       [](RegistrationForm& f, Session&) { f.Upassword = f.Upassword2 = u""; },
+       [](RegistrationForm& f, bool&) { f.Upassword = f.Upassword2 = u""; },
        AccountFormField::Upassword, u"密码至少6位", u"Need at least 6"},
-      {"confirmation of blanks", [](RegistrationForm& f, Session&) { f.Upassword2 = u"   "; },
+      {"confirmation of blanks", [](RegistrationForm& f, bool&) { f.Upassword2 = u"   "; },
        AccountFormField::Upassword2, u"确认密码不能为空", u"Confirm Password can not be empty"},
       {"leading blank only in the password",
-       [](RegistrationForm& f, Session&) { f.Upassword = u" secret1"; },
+       [](RegistrationForm& f, bool&) { f.Upassword = u" secret1"; },
        AccountFormField::Upassword, u"输入的二次密码不一致",
        u"The two input password do not match"},
       {"different confirmation, no contact",
-       [](RegistrationForm& f, Session&) {
+       [](RegistrationForm& f, bool&) {
          f.Upassword2 = u"secret2";
          f.User_QQ.clear();
        },
        AccountFormField::Upassword, u"输入的二次密码不一致",
        u"The two input password do not match"},
       {"all five contact fields blank",
-       [](RegistrationForm& f, Session&) {
+       [](RegistrationForm& f, bool&) {
          f.User_True = f.User_Mobile = f.Email_Address = f.User_QQ = f.User_Address = u" ";
        },
        AccountFormField::User_True, u"联系信息至少要填写一项",
@@ -131,10 +132,11 @@ TEST_F(AccountFormsTest, RegistrationChecksStopAtTheFirstFailureInOrder) {
       session.UiLanguage = language;
       Localizer localizer(session, converter_);
       RegistrationForm form = GoodRegistration();
-      c.change(form, session);
+      bool connected = false;
+      c.change(form, connected);
 
       const RegistrationResult result =
-          SubmitRegistration(http, registry_, facts_, session, profile_, localizer, form);
+          SubmitRegistration(http, registry_, facts_, session, profile_, localizer, form, connected);
 
       EXPECT_EQ(result.outcome, RegistrationOutcome::Refused);
       EXPECT_EQ(result.focus, c.focus);
@@ -201,14 +203,13 @@ TEST_F(AccountFormsTest, CheckMessagesInTraditionalChinese) {
   session_.UiLanguage = 3;
   RegistrationForm registration = GoodRegistration();
   registration.UserID = u"a-b";
-  EXPECT_EQ(CheckRegistrationForm(session_, localizer_, registration).message,
+  EXPECT_EQ(CheckRegistrationForm(false, localizer_, registration).message,
             u"用戶名隻能為字母和數字或兩者的組合");
   registration = GoodRegistration();
   registration.User_QQ.clear();
-  EXPECT_EQ(CheckRegistrationForm(session_, localizer_, registration).message,
+  EXPECT_EQ(CheckRegistrationForm(false, localizer_, registration).message,
             u"聯系信息至少要填寫一項");
-  session_.VpnConnected = 1;
-  EXPECT_EQ(CheckRegistrationForm(session_, localizer_, registration).message,
+  EXPECT_EQ(CheckRegistrationForm(/*vpnConnected=*/true, localizer_, registration).message,
             u"請您斷開連接後進行操作");
 
   PasswordForm change = GoodPasswordChange();
@@ -220,25 +221,24 @@ TEST_F(AccountFormsTest, CheckMessagesInTraditionalChinese) {
 
 TEST_F(AccountFormsTest, FormsThatPassTheChecks) {
   // Only the QQ number among the contact fields; blanks around the name.
-  EXPECT_TRUE(CheckRegistrationForm(session_, localizer_, GoodRegistration()).Passed());
+  EXPECT_TRUE(CheckRegistrationForm(false, localizer_, GoodRegistration()).Passed());
   for (Text RegistrationForm::*contact :
        {&RegistrationForm::User_True, &RegistrationForm::User_Mobile,
         &RegistrationForm::Email_Address, &RegistrationForm::User_Address}) {
     RegistrationForm form = GoodRegistration();
     form.User_QQ.clear();
     form.*contact = u"x";
-    EXPECT_TRUE(CheckRegistrationForm(session_, localizer_, form).Passed());
+    EXPECT_TRUE(CheckRegistrationForm(false, localizer_, form).Passed());
   }
   // Surrounding blanks typed the same in both boxes pass. A character outside
   // the basic plane counts once: six characters pass, five do not.
   RegistrationForm blanks = GoodRegistration();
   blanks.Upassword = blanks.Upassword2 = u" 12345\U0001F600 ";
-  EXPECT_TRUE(CheckRegistrationForm(session_, localizer_, blanks).Passed());
+  EXPECT_TRUE(CheckRegistrationForm(false, localizer_, blanks).Passed());
   blanks.Upassword = blanks.Upassword2 = u"1234\U0001F600";
-  EXPECT_FALSE(CheckRegistrationForm(session_, localizer_, blanks).Passed());
+  EXPECT_FALSE(CheckRegistrationForm(false, localizer_, blanks).Passed());
 
-  // The password window works while connected.
-  session_.VpnConnected = 1;
+  // The password window works while connected: nothing asks the connection.
   EXPECT_TRUE(CheckPasswordForm(localizer_, GoodPasswordChange()).Passed());
   http_.Enqueue(ScriptedHttp::Body(u"ok"));
   EXPECT_EQ(ChangePassword(GoodPasswordChange()).outcome, PasswordChangeOutcome::Changed);
@@ -356,7 +356,7 @@ TEST_F(AccountFormsTest, RegistrationAnswers) {
       session_.UiLanguage = language;
 
       const RegistrationResult result = SubmitRegistration(
-          http, registry_, facts_, session_, profile_, localizer_, GoodRegistration());
+          http, registry_, facts_, session_, profile_, localizer_, GoodRegistration(), false);
 
       EXPECT_EQ(result.outcome, c.outcome);
       EXPECT_EQ(result.message, language == 1   ? c.chinese

@@ -68,7 +68,7 @@ class ConnectedWatcherTest : public ::testing::Test {
     main_.btn_connClick();
     b_.loop.AdvanceTo(1000);
     ASSERT_EQ(bench_.Phase(), ConnectionPhase::Connected);
-    ASSERT_EQ(b_.session.DialWithAccountPassword, 0);
+    ASSERT_FALSE(main_.Connection().Record().dialsWithAccountPassword);
   }
   MainWindowState& State() { return bench_.State(); }
 
@@ -150,7 +150,7 @@ TEST_F(ConnectedWatcherTest, TheOnlineTimeStartsAgainAfterADay) {
 TEST_F(ConnectedWatcherTest, TheFirstReportGoes218SecondsAfterTheConnectionCameUp) {
   ras_.SetScript({.bytesSentPerSecond = 1000, .bytesReceivedPerSecond = 3000});
   ConnectAndWait();
-  const Text uniqueId = b_.session.SessionUniqueId;
+  const Text uniqueId = main_.Connection().Record().uniqueId;
   ASSERT_FALSE(uniqueId.empty());
 
   b_.loop.AdvanceTo(218999);
@@ -182,7 +182,7 @@ TEST_F(ConnectedWatcherTest, AnEntryStillInThePhonebookNamesTheServerReported) {
   // server was changed since.
   ras_.faults.deleteEntry = 5;
   ConnectAndWait();
-  const Text entryName = b_.session.RasEntryInUse;
+  const Text entryName = main_.Connection().Record().entryName;
   std::optional<sim::SimRas::Entry> entry = ras_.FindEntry(entryName);
   ASSERT_TRUE(entry);
   entry->properties.localPhoneNumber = u"203.0.113.99";
@@ -192,7 +192,7 @@ TEST_F(ConnectedWatcherTest, AnEntryStillInThePhonebookNamesTheServerReported) {
   const std::vector<HttpRequest> reports = Reports(b_.http);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].body.rfind("serverip=203.0.113.99&", 0), 0u) << reports[0].body;
-  EXPECT_EQ(b_.session.ServerIpInUse, u"203.0.113.99");
+  EXPECT_EQ(main_.Connection().Record().serverIp, u"203.0.113.99");
 }
 
 TEST_F(ConnectedWatcherTest, AConnectionDialledWithTheAccountsOwnCredentialsIsNeverReported) {
@@ -206,7 +206,7 @@ TEST_F(ConnectedWatcherTest, AConnectionDialledWithTheAccountsOwnCredentialsIsNe
     bench.b.http.AnswerUrl(kStatusUrl, ScriptedHttp::Body(bench.b.profile.OnlineLimitReply));
     bench.main.btn_connClick();
     bench.b.loop.AdvanceTo(1000);
-    ASSERT_EQ(bench.b.session.DialWithAccountPassword, 1);
+    ASSERT_TRUE(bench.main.Connection().Record().dialsWithAccountPassword);
     EXPECT_FALSE(bench.Enabled("statuscheck"));
     if (c.armedAnyway) bench.b.loop.FindTimer("statuscheck")->SetEnabled(true);
 

@@ -30,12 +30,11 @@ class ConnectionCheckTest : public ::testing::Test {
     session_.FallbackServerAddress = u"10.0.0.2:7000";
     session_.UserName = u"alice";
     session_.UserPassword = u"secret";
-    session_.LineSchemeCode = u"2";
     session_.UiLanguage = 2;
   }
 
   ConnectionCheckResult Form(ScriptedHttp& http) {
-    return FormDialCredentials(http, session_, profile_, localizer_, u"127.0.0.11");
+    return FormDialCredentials(http, session_, profile_, localizer_, u"127.0.0.11", schemeCode_);
   }
 
   ConnectionCheckResult FormWithReply(TextView reply) {
@@ -46,6 +45,7 @@ class ConnectionCheckTest : public ::testing::Test {
 
   ServiceProfile profile_;
   Session session_;
+  Text schemeCode_ = u"2";
   ChineseConverter converter_;
   Localizer localizer_{session_, converter_};
 };
@@ -72,9 +72,7 @@ TEST_F(ConnectionCheckTest, SchemeCodesNameTheCredentialsOrAskTheServer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(TextToUtf8(c.code));
-    session_.LineSchemeCode = c.code;
-    session_.DialWithAccountPassword = 0;
-    session_.RasUserName = u"earlier";
+    schemeCode_ = c.code;
     ScriptedHttp http;
     http.Enqueue(ScriptedHttp::Body(profile_.UseAccountReply));
 
@@ -84,10 +82,7 @@ TEST_F(ConnectionCheckTest, SchemeCodesNameTheCredentialsOrAskTheServer) {
     EXPECT_EQ(http.Requests().size(), c.asks ? 1u : 0u);
     EXPECT_EQ(result.outcome, ConnectionCheckOutcome::Dial);
     if (c.asks) continue;
-    EXPECT_EQ(result.credentials, (DialCredentials{c.userName, u"secret", 1}));
-    EXPECT_EQ(session_.RasUserName, c.userName);
-    EXPECT_EQ(session_.RasPassword, u"secret");
-    EXPECT_EQ(session_.DialWithAccountPassword, 1);
+    EXPECT_EQ(result.credentials, (DialCredentials{c.userName, u"secret", true}));
   }
 }
 
@@ -101,9 +96,10 @@ TEST_F(ConnectionCheckTest, RequestCarriesTheFourFieldsInOrderWithTheCheckCode) 
   ScriptedHttp http;
   http.Enqueue(ScriptedHttp::Body(profile_.UseAccountReply));
 
-  FormDialCredentials(http, session_, profile_, localizer_, u"127.0.0.25");
+  const ConnectionCheckResult result =
+      FormDialCredentials(http, session_, profile_, localizer_, u"127.0.0.25", schemeCode_);
 
-  EXPECT_EQ(session_.CheckCode, u"3401abe964d29abe174dc804f4a6a348");
+  EXPECT_EQ(result.checkCode, u"3401abe964d29abe174dc804f4a6a348");
   ASSERT_EQ(http.Requests().size(), 1u);
   const HttpRequest& request = http.Requests()[0];
   EXPECT_EQ(request.method, HttpMethod::Post);
@@ -117,11 +113,11 @@ TEST_F(ConnectionCheckTest, RequestCarriesTheFourFieldsInOrderWithTheCheckCode) 
 TEST_F(ConnectionCheckTest, CheckCodeIsFormedAlsoWhenTheSchemeNeedsNoServer) {
   session_.CheckDigestA = u"a";
   session_.CheckDigestB = u"b";
-  session_.LineSchemeCode = u"1";
+  schemeCode_ = u"1";
   ScriptedHttp http;
-  Form(http);
-  EXPECT_EQ(session_.CheckCode, CheckCodeFor(profile_, {u"a", u"b"}));
-  EXPECT_EQ(session_.CheckCode.size(), 32u);
+  const ConnectionCheckResult result = Form(http);
+  EXPECT_EQ(result.checkCode, CheckCodeFor(profile_, {u"a", u"b"}));
+  EXPECT_EQ(result.checkCode.size(), 32u);
 }
 
 TEST_F(ConnectionCheckTest, NoReplyIsSentOnceAndNeverToTheFallback) {
@@ -132,8 +128,6 @@ TEST_F(ConnectionCheckTest, NoReplyIsSentOnceAndNeverToTheFallback) {
       ScriptedHttp::Body(u""),
   };
   for (const HttpResponse& failure : failures) {
-    session_.RasUserName = u"earlier";
-    session_.DialWithAccountPassword = 0;
     ScriptedHttp http;
     http.Enqueue(failure);
     http.AnswerUrl("http://10.0.0.2:7000/sysadmin/useradmin/ipcheckzelvo21.php",
@@ -146,9 +140,6 @@ TEST_F(ConnectionCheckTest, NoReplyIsSentOnceAndNeverToTheFallback) {
               u"network quality is poor, please try connecting again or try again later");
     EXPECT_EQ(http.RequestedUrls(), std::vector<std::string>{kIpcheckUrl});
     EXPECT_EQ(session_.ControlServerAddress, u"10.0.0.1:80");
-    // Nothing of the earlier connection is overwritten.
-    EXPECT_EQ(session_.RasUserName, u"earlier");
-    EXPECT_EQ(session_.DialWithAccountPassword, 0);
   }
 }
 
@@ -163,44 +154,38 @@ TEST_F(ConnectionCheckTest, EveryReplyFormGivesItsCredentialsOrNoUserName) {
     DialCredentials credentials;
   };
   const Case cases[] = {
-      {"use the account", use, ConnectionCheckOutcome::Dial, {u"alice", u"secret", 1}},
+      {"use the account", use, ConnectionCheckOutcome::Dial, {u"alice", u"secret", true}},
       {"issued name and password", kVpnAliceTwice + issued + kAliceDz24Credential,
-       ConnectionCheckOutcome::Dial, {u"vpn_alice", u"aliceDz24", 0}},
+       ConnectionCheckOutcome::Dial, {u"vpn_alice", u"aliceDz24", false}},
       {"issued name for the account password", u"1" + named + kSjzAliceTwice,
-       ConnectionCheckOutcome::Dial, {u"sjz_alice", u"secret", 1}},
+       ConnectionCheckOutcome::Dial, {u"sjz_alice", u"secret", true}},
       {"any leading part", u"lead-7" + named + kSjzAliceTwice, ConnectionCheckOutcome::Dial,
-       {u"sjz_alice", u"secret", 1}},
+       {u"sjz_alice", u"secret", true}},
       {"issued separator first, then a name reply", issued + u"1" + named + kSjzAliceTwice,
-       ConnectionCheckOutcome::Dial, {u"sjz_alice", u"secret", 1}},
+       ConnectionCheckOutcome::Dial, {u"sjz_alice", u"secret", true}},
       {"issued name without password", kVpnAliceTwice + issued,
-       ConnectionCheckOutcome::NoUserName, {u"", u"secret", 1}},
+       ConnectionCheckOutcome::NoUserName, {u"", u"secret", true}},
       {"name without leading part", named + kSjzAliceTwice, ConnectionCheckOutcome::NoUserName,
-       {u"", u"secret", 1}},
+       {u"", u"secret", true}},
       {"name separator with nothing after it", u"1" + named, ConnectionCheckOutcome::NoUserName,
-       {u"", u"secret", 1}},
+       {u"", u"secret", true}},
       {"use-account reply and a line break", use + u"\r\n", ConnectionCheckOutcome::NoUserName,
-       {u"", u"secret", 1}},
+       {u"", u"secret", true}},
       {"use-account reply in capitals", u"4GQUMEY78UUMW15AUW4NNJ4CFR1774Z9",
-       ConnectionCheckOutcome::NoUserName, {u"", u"secret", 1}},
-      {"status word", u"error", ConnectionCheckOutcome::NoUserName, {u"", u"secret", 1}},
+       ConnectionCheckOutcome::NoUserName, {u"", u"secret", true}},
+      {"status word", u"error", ConnectionCheckOutcome::NoUserName, {u"", u"secret", true}},
       {"garbage", u"no line information", ConnectionCheckOutcome::NoUserName,
-       {u"", u"secret", 1}},
+       {u"", u"secret", true}},
       {"both separators only", issued + named, ConnectionCheckOutcome::NoUserName,
-       {u"", u"secret", 1}},
+       {u"", u"secret", true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    session_.DialWithAccountPassword = 1;
     const ConnectionCheckResult result = FormWithReply(c.reply);
 
     EXPECT_TRUE(result.askedServer);
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.credentials, c.credentials);
-    EXPECT_EQ(session_.RasUserName, c.credentials.userName);
-    EXPECT_EQ(session_.RasPassword, c.credentials.password);
-    EXPECT_EQ(session_.DialWithAccountPassword, c.credentials.DialWithAccountPassword);
-    // Only issued credentials make the connection report its status.
-    EXPECT_EQ(SendsStatusReports(session_), c.credentials.DialWithAccountPassword == 0);
     EXPECT_EQ(result.message.empty(), c.outcome == ConnectionCheckOutcome::Dial);
   }
 }

@@ -52,6 +52,8 @@ class ConnectionTest : public ::testing::Test {
            s.linenametxt.enabled && s.addgame.enabled && s.btn_speed.enabled && s.vt1Enabled;
   }
 
+  const ConnectionRecord& Record() const { return main_.Connection().Record(); }
+
   ConnectionBench bench_{u"5"};
   test::UiTestBench& b_ = bench_.b;
   MainWindowModel& main_ = bench_.main;
@@ -67,9 +69,9 @@ TEST_F(ConnectionTest, SchemeFiveDialsTheAccountBehindItsPrefixAndComesUp) {
   EXPECT_EQ(ras_.Dials()[0].credentials.userName, u"davuravav05\\abc");
   EXPECT_EQ(ras_.Dials()[0].credentials.password, u"pw-abc");
   // 09:05:07.045 on 26 May, the simulated clock's start.
-  EXPECT_EQ(b_.session.RasEntryInUse, u"052695745");
-  EXPECT_EQ(b_.session.SessionUniqueId.substr(0, 13), u"2026052695745");
-  EXPECT_EQ(b_.session.SessionUniqueId.size(), 21u);
+  EXPECT_EQ(Record().entryName, u"052695745");
+  EXPECT_EQ(Record().uniqueId.substr(0, 13), u"2026052695745");
+  EXPECT_EQ(Record().uniqueId.size(), 21u);
   const auto entry = ras_.FindEntry(u"052695745");
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->properties.localPhoneNumber, u"203.0.113.7");
@@ -87,15 +89,13 @@ TEST_F(ConnectionTest, SchemeFiveDialsTheAccountBehindItsPrefixAndComesUp) {
   for (const char* timer : {"dialupstatus", "Timer2", "rast12", "dialupcheck"}) {
     EXPECT_TRUE(Enabled(timer)) << timer;
   }
-  EXPECT_EQ(b_.session.VpnConnected, 0);
 
   b_.loop.AdvanceBy(1000);  // the dial came up at 800 ms; both watchers tick at 1 s
   EXPECT_EQ(Phase(), ConnectionPhase::Connected);
-  EXPECT_EQ(b_.session.VpnConnected, 1);
   EXPECT_EQ(State().statuslabel.text, u"连接成功");
   EXPECT_EQ(State().statuslabel.fontColor, kRed);
   EXPECT_EQ(State().StatusBar1_Panel0.text, u"服务器连接成功");
-  EXPECT_EQ(b_.session.RasClientIp, u"10.8.0.2");
+  EXPECT_EQ(Record().tunnelClientIp, u"10.8.0.2");
   EXPECT_TRUE(ras_.EntryNames().empty());  // the live connection needs no entry
   EXPECT_FALSE(State().com_game.enabled);
   EXPECT_TRUE(State().btn_disconn.enabled);
@@ -121,19 +121,19 @@ TEST_F(ConnectionTest, TheConnectionCheckRepliesDecideTheCredentials) {
     bool dials;
     Text userName;
     Text password;
-    ByteFlag accountPassword;
+    bool accountPassword;
     Text statusLabel;     // when it does not dial
     std::size_t messages;  // message boxes shown
   };
   const ServiceProfile& p = b_.profile;
   const Case cases[] = {
-      {"empty", u"", false, {}, {}, 1, u"服务器繁忙或此时网络质量差，请更换线路或稍后再试", 0},
-      {"use account", p.UseAccountReply, true, u"abc", u"pw-abc", 1, {}, 0},
+      {"empty", u"", false, {}, {}, true, u"服务器繁忙或此时网络质量差，请更换线路或稍后再试", 0},
+      {"use account", p.UseAccountReply, true, u"abc", u"pw-abc", true, {}, 0},
       {"issued pair", Text(kVpnAliceTwice) + p.IssuedCredentialSeparator + kAliceDz24Credential,
-       true, u"vpn_alice", u"aliceDz24", 0, {}, 0},
+       true, u"vpn_alice", u"aliceDz24", false, {}, 0},
       {"account name", u"lead" + p.AccountNameSeparator + kVpnAliceTwice, true, u"vpn_alice",
-       u"pw-abc", 1, {}, 0},
-      {"issued name empty", Text(kVpnAliceTwice) + p.IssuedCredentialSeparator, false, {}, {}, 1,
+       u"pw-abc", true, {}, 0},
+      {"issued name empty", Text(kVpnAliceTwice) + p.IssuedCredentialSeparator, false, {}, {}, true,
        u"连接已经断开", 1},
   };
   for (const Case& c : cases) {
@@ -153,7 +153,7 @@ TEST_F(ConnectionTest, TheConnectionCheckRepliesDecideTheCredentials) {
       ASSERT_EQ(parts.ras.Dials().size(), 1u);
       EXPECT_EQ(parts.ras.Dials()[0].credentials.userName, c.userName);
       EXPECT_EQ(parts.ras.Dials()[0].credentials.password, c.password);
-      EXPECT_EQ(b.session.DialWithAccountPassword, c.accountPassword);
+      EXPECT_EQ(main.Connection().Record().dialsWithAccountPassword, c.accountPassword);
       EXPECT_EQ(main.Connection().Phase(), ConnectionPhase::Dialing);
     } else {
       EXPECT_TRUE(parts.ras.Dials().empty());
@@ -177,8 +177,8 @@ TEST_F(ConnectionTest, IssuedCredentialsStartTheChecksAndNeverReachTheLog) {
   const std::vector<sim::LogLine> lines = b_.diagnostics.Lines();
   ASSERT_FALSE(lines.empty());
   for (const sim::LogLine& line : lines) {
-    for (const Text& secret : {b_.session.RasPassword, b_.session.UserPassword,
-                               b_.session.RasUserName, Text(u"aliceDz24"), Text(u"vpn_alice")}) {
+    for (const Text& secret : {Record().dialPassword, b_.session.UserPassword,
+                               Record().dialUserName, Text(u"aliceDz24"), Text(u"vpn_alice")}) {
       EXPECT_EQ(line.message.find(secret), Text::npos) << TextToUtf8(line.message);
     }
   }
@@ -235,7 +235,7 @@ TEST_F(ConnectionTest, ModeTwoPassesTheRasManGate) {
     ASSERT_EQ(parts.ras.Dials().size(), c.dials ? 1u : 0u);
     if (c.dials) {
       EXPECT_EQ(parts.ras.Dials()[0].startedAt, c.dialAt);
-      const auto entry = parts.ras.FindEntry(b.session.RasEntryInUse);
+      const auto entry = parts.ras.FindEntry(bench.main.Connection().Record().entryName);
       ASSERT_TRUE(entry);
       EXPECT_EQ(entry->properties.deviceName, u"WAN 微型端口 (L2TP)");
       EXPECT_EQ(entry->properties.vpnStrategy, RasVpnStrategy::L2tpOnly);
@@ -295,7 +295,7 @@ TEST_F(ConnectionTest, DialErrorsAndTheDeadline) {
     EXPECT_EQ(main.State().statuslabel.fontColor, kRed);
     EXPECT_EQ(main.State().routetype.enabled, c.routetypeEnabled);
     EXPECT_TRUE(main.State().btn_conn.enabled);
-    EXPECT_EQ(b.session.VpnConnected, 0);
+    EXPECT_FALSE(main.Connection().Connected());
     EXPECT_FALSE(b.loop.FindTimer("dialupstatus")->Enabled());
     EXPECT_FALSE(b.loop.FindTimer("dialupcheck")->Enabled());
     EXPECT_FALSE(b.loop.FindTimer("rast12")->Enabled());
@@ -318,7 +318,7 @@ TEST_F(ConnectionTest, ARasErrorAfterTheDeadlineReplacesItsText) {
   EXPECT_EQ(State().statuslabel.text, u"错误：720 无法连接，请更换线路");
   EXPECT_FALSE(State().routetype.enabled);  // as after any dial failure
   EXPECT_EQ(Phase(), ConnectionPhase::Idle);
-  EXPECT_EQ(PhaseDisagreement(main_, b_.session), "");
+  EXPECT_EQ(PhaseDisagreement(main_), "");
 }
 
 TEST_F(ConnectionTest, ADropWithRedialOnRedialsEveryRedialSeconds) {
@@ -332,7 +332,7 @@ TEST_F(ConnectionTest, ADropWithRedialOnRedialsEveryRedialSeconds) {
   EXPECT_EQ(b_.tray.balloons.back(), (TrayBalloon{u"断开提示", u"已经停止加速"}));
   ASSERT_EQ(ras_.Dials().size(), 2u);
   EXPECT_EQ(ras_.Dials()[1].startedAt, 21000u);
-  EXPECT_EQ(b_.session.RedialCount, 1);
+  EXPECT_EQ(Record().redialCount, 1);
   EXPECT_EQ(Interval("autodialstatus"), 60000u);
   EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
   EXPECT_EQ(network_.CountOf("RestoreNetworkOnDisconnect"), 1u);
@@ -341,7 +341,7 @@ TEST_F(ConnectionTest, ADropWithRedialOnRedialsEveryRedialSeconds) {
   b_.loop.AdvanceBy(60000);
   ASSERT_EQ(ras_.Dials().size(), 3u);
   EXPECT_EQ(ras_.Dials()[2].startedAt, 81000u);
-  EXPECT_EQ(b_.session.RedialCount, 2);
+  EXPECT_EQ(Record().redialCount, 2);
   b_.loop.AdvanceBy(1000);  // the default script connects this one
   EXPECT_EQ(Phase(), ConnectionPhase::Connected);
   b_.loop.AdvanceBy(60000);
@@ -400,13 +400,21 @@ TEST_F(ConnectionTest, ADropWithRedialOffRepeatsItsNoticeUntilDisconnected) {
 TEST_F(ConnectionTest, TheRedialCapStopsTheWatcherAtTheTwoHundredthRedial) {
   b_.session.Options.RedialEnabled = Switch::On;
   b_.session.Options.RedialSeconds = std::nullopt;  // keeps the 20 s interval
-  b_.session.RedialCount = 199;
-  ras_.QueueScript({.dropAfterMs = 5000});
-  ras_.QueueScript({.dropAfterMs = 5000});
+  // Every connection drops 5 s after it came up, and the watcher redials it
+  // at its next look, 20 s after the last.
+  for (int i = 0; i < 202; ++i) ras_.QueueScript({.dropAfterMs = 5000});
   ConnectAndWait();
-  b_.loop.AdvanceBy(20000);
-  EXPECT_EQ(ras_.Dials().size(), 2u);  // the 200th redial is still made
-  EXPECT_EQ(b_.session.RedialCount, 200);
+  for (int second = 0; second < 199 * 20 + 20; ++second) {
+    if (Record().redialCount == 199 && Phase() == ConnectionPhase::Connected) break;
+    b_.loop.AdvanceBy(1000);
+  }
+  ASSERT_EQ(Record().redialCount, 199);
+  ASSERT_EQ(Phase(), ConnectionPhase::Connected);
+  ASSERT_EQ(ras_.Dials().size(), 200u);
+  // The watcher's next look finds the drop.
+  for (int step = 0; step < 200 && Record().redialCount == 199; ++step) b_.loop.AdvanceBy(100);
+  EXPECT_EQ(ras_.Dials().size(), 201u);  // the 200th redial is still made
+  EXPECT_EQ(Record().redialCount, 200);
   EXPECT_EQ(Interval("autodialstatus"), 20000u);
   EXPECT_FALSE(Enabled("autodialstatus"));
 
@@ -415,8 +423,8 @@ TEST_F(ConnectionTest, TheRedialCapStopsTheWatcherAtTheTwoHundredthRedial) {
   b_.loop.AdvanceBy(1000);
   EXPECT_TRUE(Enabled("autodialstatus"));
   b_.loop.AdvanceBy(20000);
-  EXPECT_EQ(ras_.Dials().size(), 3u);
-  EXPECT_EQ(b_.session.RedialCount, 201);
+  EXPECT_EQ(ras_.Dials().size(), 202u);
+  EXPECT_EQ(Record().redialCount, 201);
   EXPECT_FALSE(Enabled("autodialstatus"));
 }
 
@@ -456,7 +464,7 @@ TEST_F(ConnectionTest, DisconnectDuringADialHangsUpAndALateErrorStillShows) {
   main_.btn_connClick();
   EXPECT_TRUE(Enabled("autochangeline"));
   b_.loop.AdvanceBy(300);
-  const RasHandle dial = b_.session.RasConnectionHandle;
+  const RasHandle dial = Record().handle;
 
   main_.btn_disconnClick();
   EXPECT_EQ(State().statuslabel.text, u"连接已经断开");
@@ -632,7 +640,7 @@ TEST_F(ConnectionTest, FailuresBeforeTheDial) {
 
 TEST_F(ConnectionTest, EnterWhileConnectedRedialsTheSelectedLine) {
   ConnectAndWait();
-  const RasHandle first = b_.session.RasConnectionHandle;
+  const RasHandle first = Record().handle;
   main_.FormKeyPress(13);
   EXPECT_EQ(ras_.HangUps(), std::vector<RasHandle>{first});
   ASSERT_EQ(ras_.Dials().size(), 2u);
@@ -649,11 +657,11 @@ TEST_F(ConnectionTest, ALateErrorOfAnAbandonedDialDoesNotFailTheNextDial) {
   ras_.QueueScript({.progressStates = {0}, .connectAfterMs = 3000});
   main_.btn_connClick();
   b_.loop.AdvanceBy(300);
-  const RasHandle abandoned = b_.session.RasConnectionHandle;
+  const RasHandle abandoned = Record().handle;
   main_.FormKeyPress(13);
   ASSERT_EQ(ras_.Dials().size(), 2u);
   EXPECT_EQ(ras_.HangUps(), std::vector<RasHandle>{abandoned});
-  EXPECT_NE(b_.session.RasConnectionHandle, abandoned);
+  EXPECT_NE(Record().handle, abandoned);
 
   // The late 691 arrives while the new dial negotiates, before the dial
   // watcher's next tick.
@@ -693,7 +701,7 @@ TEST_F(ConnectionTest, ALateErrorArrivingBeforeTheNextDialStartsIsNotTheNextAtte
   EXPECT_FALSE(State().IPAddrTxt.enabled);
   EXPECT_FALSE(State().AreaTxt2.enabled);
   EXPECT_FALSE(State().rb_pptp.enabled);
-  EXPECT_EQ(PhaseDisagreement(main_, b_.session), "");
+  EXPECT_EQ(PhaseDisagreement(main_), "");
 }
 
 TEST_F(ConnectionTest, EnterWhileConnectedLeavesOneTunnelWhenTheDropWatcherFallsDueInItsWait) {
@@ -709,14 +717,14 @@ TEST_F(ConnectionTest, EnterWhileConnectedLeavesOneTunnelWhenTheDropWatcherFalls
 
   EXPECT_EQ(ras_.Dials().size(), 2u) << "no redial nested in the connect";
   EXPECT_EQ(Phase(), ConnectionPhase::Dialing);
-  EXPECT_EQ(b_.session.RasConnectionHandle, ras_.Dials().back().handle);
+  EXPECT_EQ(Record().handle, ras_.Dials().back().handle);
   b_.loop.AdvanceBy(1000);
   EXPECT_EQ(Phase(), ConnectionPhase::Connected);
   ASSERT_EQ(ras_.ActiveConnections().size(), 1u);
   EXPECT_EQ(ras_.ActiveConnections()[0].handle, ras_.Dials().back().handle);
   // The prepared host routes stayed: only the replaced connection's network was undone.
   EXPECT_EQ(network_.CountOf("RestoreNetworkOnDisconnect"), 1u);
-  EXPECT_EQ(b_.session.RedialCount, 0);
+  EXPECT_EQ(Record().redialCount, 0);
 }
 
 TEST_F(ConnectionTest, ADisconnectDuringModeTwosServiceWaitCancelsTheDial) {
@@ -733,7 +741,7 @@ TEST_F(ConnectionTest, ADisconnectDuringModeTwosServiceWaitCancelsTheDial) {
   EXPECT_EQ(Phase(), ConnectionPhase::Idle);
   EXPECT_TRUE(SelectionUnlocked());
   EXPECT_EQ(State().statuslabel.text, u"连接已经断开");
-  EXPECT_EQ(PhaseDisagreement(main_, b_.session), "");
+  EXPECT_EQ(PhaseDisagreement(main_), "");
 }
 
 }  // namespace

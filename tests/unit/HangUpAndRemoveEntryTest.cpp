@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/session/Session.h"
+#include "core/vpn/ConnectionRecord.h"
 #include "core/vpn/HangUpAndRemoveEntry.h"
 #include "core/vpn/RasConnection.h"
 #include "platform/sim/SimRas.h"
@@ -40,7 +40,7 @@ class HangUpAndRemoveEntryTest : public ::testing::Test {
   VirtualEventLoop loop_;
   SimRas ras_{loop_};
   RasConnection connection_{ras_, loop_};
-  Session session_;
+  ConnectionRecord record_;
 };
 
 TEST_F(HangUpAndRemoveEntryTest, NothingToDoWithoutHandleOrEntry) {
@@ -48,30 +48,30 @@ TEST_F(HangUpAndRemoveEntryTest, NothingToDoWithoutHandleOrEntry) {
   const RasHandle foreign = ras_.AddForeignConnection(kOtherEntry);
   for (const char16_t* entryInUse : {kEntry, u""}) {
     SCOPED_TRACE(testing::PrintToString(Text(entryInUse)));
-    session_.RasEntryInUse = entryInUse;
+    record_.entryName = entryInUse;
     const std::uint64_t start = loop_.Now();
-    HangUpAndRemoveEntry(session_, connection_);
+    HangUpAndRemoveEntry(record_, connection_);
     EXPECT_EQ(loop_.Now(), start);
     EXPECT_TRUE(ras_.HangUps().empty());
     EXPECT_EQ(ras_.EntryNames(), std::vector<Text>{kOtherEntry});
     EXPECT_TRUE(Listed(foreign));
-    EXPECT_EQ(session_.RasConnectionHandle, 0);
+    EXPECT_EQ(record_.handle, 0);
   }
 }
 
 TEST_F(HangUpAndRemoveEntryTest, HangsUpTheHandleAndDeletesTheEntry) {
   const RasHandle handle = Connect(kEntry);
-  session_.RasConnectionHandle = handle;
-  session_.RasEntryInUse = kEntry;
+  record_.handle = handle;
+  record_.entryName = kEntry;
   const std::uint64_t start = loop_.Now();
-  HangUpAndRemoveEntry(session_, connection_);
+  HangUpAndRemoveEntry(record_, connection_);
   EXPECT_EQ(ras_.HangUps(), std::vector<RasHandle>{handle});
   EXPECT_EQ(loop_.Now() - start, 100u);  // waited until the system let the connection go
   EXPECT_FALSE(Listed(handle));
-  EXPECT_EQ(session_.RasConnectionHandle, 0);
+  EXPECT_EQ(record_.handle, 0);
   EXPECT_TRUE(ras_.EntryNames().empty());
   EXPECT_TRUE(connection_.EntryName.empty());
-  EXPECT_EQ(session_.RasEntryInUse, kEntry);  // the name is the attempt's record, kept
+  EXPECT_EQ(record_.entryName, kEntry);  // the name is the attempt's record, kept
 }
 
 TEST_F(HangUpAndRemoveEntryTest, WithoutHandleTheEntrysConnectionIsHungUpOnlyWhenListedFirst) {
@@ -89,16 +89,16 @@ TEST_F(HangUpAndRemoveEntryTest, WithoutHandleTheEntrysConnectionIsHungUpOnlyWhe
     VirtualEventLoop loop;
     SimRas ras(loop);
     RasConnection connection(ras, loop);
-    Session session;
+    ConnectionRecord record;
     std::optional<RasHandle> foreign;
     if (c.foreignFirst) foreign = ras.AddForeignConnection(kOtherEntry);
     ras.AddEntry(kEntry, SimRas::Entry{});
     RasHandle ours = 0;
     ASSERT_EQ(ras.Dial(kEntry, RasDialCredentials{}, ours, nullptr), 0u);
     loop.AdvanceBy(1000);
-    session.RasEntryInUse = kEntry;
+    record.entryName = kEntry;
 
-    HangUpAndRemoveEntry(session, connection);
+    HangUpAndRemoveEntry(record, connection);
 
     EXPECT_EQ(ras.HangUps(), c.expectHangUp ? std::vector<RasHandle>{ours} : std::vector<RasHandle>{});
     EXPECT_TRUE(ras.EntryNames().empty());  // deleted in any case
@@ -118,39 +118,39 @@ TEST_F(HangUpAndRemoveEntryTest, FailuresInsideAreIgnored) {
   ASSERT_EQ(ras_.Dial(kEntry, RasDialCredentials{}, dropped, nullptr), 0u);
   loop_.AdvanceBy(1000);
   ras_.faults.deleteEntry = 5;
-  session_.RasConnectionHandle = dropped;
-  session_.RasEntryInUse = kEntry;
+  record_.handle = dropped;
+  record_.entryName = kEntry;
   const std::uint64_t start = loop_.Now();
 
-  HangUpAndRemoveEntry(session_, connection_);
+  HangUpAndRemoveEntry(record_, connection_);
 
   EXPECT_EQ(loop_.Now(), start);  // nothing to wait for
   EXPECT_EQ(ras_.HangUps(), std::vector<RasHandle>{dropped});
-  EXPECT_EQ(session_.RasConnectionHandle, 0);
+  EXPECT_EQ(record_.handle, 0);
   EXPECT_EQ(ras_.EntryNames(), std::vector<Text>{kEntry});
   EXPECT_EQ(connection_.EntryName, kEntry);
 }
 
 TEST_F(HangUpAndRemoveEntryTest, ANewDialStartedDuringTheWaitKeepsItsHandleAndEntry) {
   const RasHandle old = Connect(kEntry, 500);
-  session_.RasConnectionHandle = old;
-  session_.RasEntryInUse = kEntry;
+  record_.handle = old;
+  record_.entryName = kEntry;
   // A command that runs inside the wait and dials the next attempt.
   RasHandle next = 0;
   const auto command = loop_.CreateTimer("command", 120, [&] {
     loop_.FindTimer("command")->SetEnabled(false);
-    session_.RasEntryInUse = u"12159450999";
-    ras_.AddEntry(session_.RasEntryInUse, SimRas::Entry{});
-    EXPECT_EQ(ras_.Dial(session_.RasEntryInUse, RasDialCredentials{}, next, nullptr), 0u);
-    session_.RasConnectionHandle = next;
+    record_.entryName = u"12159450999";
+    ras_.AddEntry(record_.entryName, SimRas::Entry{});
+    EXPECT_EQ(ras_.Dial(record_.entryName, RasDialCredentials{}, next, nullptr), 0u);
+    record_.handle = next;
   });
   command->SetEnabled(true);
 
-  HangUpAndRemoveEntry(session_, connection_);
+  HangUpAndRemoveEntry(record_, connection_);
   loop_.AdvanceBy(100);
 
   ASSERT_NE(next, 0);
-  EXPECT_EQ(session_.RasConnectionHandle, next);
+  EXPECT_EQ(record_.handle, next);
   EXPECT_TRUE(Listed(next));
   EXPECT_FALSE(Listed(old));
   EXPECT_EQ(ras_.EntryNames(), std::vector<Text>{u"12159450999"});

@@ -247,7 +247,7 @@ class ExplorerRun {
     point.topLevel = topLevel;
     point.key = where + " in " + (handlers_.empty() ? std::string("-") : handlers_.back()) + " (" +
                 std::string(ConnectionPhaseName(point.phase)) + ")";
-    const RasHandle current = b_.session.RasConnectionHandle;
+    const RasHandle current = run_->main.Connection().Record().handle;
     point.currentDial = current != 0;
     const auto& dials = machine_.ras.Dials();
     for (std::size_t i = 0; i < dials.size(); ++i) {
@@ -299,13 +299,13 @@ class ExplorerRun {
         main.HotKey().ApplySettings();
         break;
       case Event::Drop:
-        machine_.ras.DropNow(session.RasConnectionHandle);
+        machine_.ras.DropNow(main.Connection().Record().handle);
         break;
       case Event::CurrentDialError:
-        machine_.ras.ReportNow(session.RasConnectionHandle, {0, 720});
+        machine_.ras.ReportNow(main.Connection().Record().handle, {0, 720});
         break;
       case Event::CurrentDialSuccess:
-        machine_.ras.ReportNow(session.RasConnectionHandle, {kRasStateConnected, 0});
+        machine_.ras.ReportNow(main.Connection().Record().handle, {kRasStateConnected, 0});
         break;
       case Event::RetiredDialError:
         machine_.ras.ReportNow(machine_.ras.Dials()[injection.dial].handle, {0, 691});
@@ -334,14 +334,14 @@ class ExplorerRun {
     const ConnectionStateMachine& machine = engine.Machine();
     if (machine.RefusedTransitions() != 0) return Fail("a move the table refused");
     if (machine.UnendedAttempts() != 0) return Fail("an attempt began before the last one ended");
-    if (const std::string disagreement = PhaseDisagreement(run_->main, b_.session); !disagreement.empty()) {
+    if (const std::string disagreement = PhaseDisagreement(run_->main); !disagreement.empty()) {
       return Fail("the window or the watchers disagree with the table: " + disagreement);
     }
     const ConnectionPhase phase = Phase();
     const std::vector<RasActiveConnection> tunnels = machine_.ras.ActiveConnections();
     if (tunnels.size() > 1) return Fail("more than one tunnel");
     for (const RasActiveConnection& tunnel : tunnels) {
-      if (tunnel.handle != b_.session.RasConnectionHandle) return Fail("a tunnel the client lost");
+      if (tunnel.handle != run_->main.Connection().Record().handle) return Fail("a tunnel the client lost");
       if (Settled(phase) && machine_.ras.ConnectedAt(tunnel.handle)) {
         return Fail("a tunnel up in the " + std::string(ConnectionPhaseName(phase)) + " phase");
       }

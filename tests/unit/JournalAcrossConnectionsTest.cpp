@@ -25,6 +25,7 @@ TEST(JournalAcrossConnectionsTest, GameRoutesThatWentWithTheirTunnelLeaveTheJour
   sim::SimSystemFacts facts;
   sim::MemoryLog log;
   Session session;
+  ConnectionRecord connection;
   session.RouteCatalogue = std::make_shared<IniDocument>(Text(
       u"[wow]\n"
       u"1 = 198.18.2.0|255.255.255.0\n"
@@ -38,7 +39,7 @@ TEST(JournalAcrossConnectionsTest, GameRoutesThatWentWithTheirTunnelLeaveTheJour
                                       .loop = loop,
                                       .log = log,
                                       .journalKey = test::kClientJournalKey,
-                                      .tunnelClientAddress = [&] { return TunnelClientAddress(m.ras, session); },
+                                      .tunnelClientAddress = [&] { return TunnelClientAddress(m.ras, connection); },
                                   });
   network.Routing().SizeRouteLists();
   network.getlocaldns();
@@ -49,15 +50,15 @@ TEST(JournalAcrossConnectionsTest, GameRoutesThatWentWithTheirTunnelLeaveTheJour
     m.ras.SetScript({.clientIp = Text(clientIp)});
     network.PrepareRoutesBeforeDial(u"203.0.113.7", gameOnly);
     m.ras.SetEntryProperties(u"entry", RasEntryProperties{});
-    ASSERT_EQ(m.ras.Dial(u"entry", {}, session.RasConnectionHandle, [](RasHandle, const RasDialEvent&) {}), 0u);
+    ASSERT_EQ(m.ras.Dial(u"entry", {}, connection.handle, [](RasHandle, const RasDialEvent&) {}), 0u);
     loop.AdvanceBy(1000);
     m.routes.Sync();
     network.ApplyNetworkOnConnected(gameOnly);
     ASSERT_EQ(network.Journal().addedRoutes.size(), 2u) << "the game routes through the tunnel";
 
     // The connection ends; its interface goes, and its routes with it.
-    m.ras.HangUp(session.RasConnectionHandle);
-    session.RasConnectionHandle = 0;
+    m.ras.HangUp(connection.handle);
+    connection.handle = 0;
     loop.AdvanceBy(1000);
     m.routes.Sync();
     network.RestoreNetworkOnDisconnect();

@@ -197,11 +197,11 @@ class Sequence {
     ++counts_.phaseChecks;
     const ConnectionEngine& engine = run_->main.Connection();
     EXPECT_EQ(engine.Machine().RefusedTransitions(), 0);
-    EXPECT_EQ(PhaseDisagreement(run_->main, b_.session), "");
+    EXPECT_EQ(PhaseDisagreement(run_->main), "");
     const std::vector<RasActiveConnection> tunnels = machine_.ras.ActiveConnections();
     EXPECT_LE(tunnels.size(), 1u) << "more than one tunnel is up";
     for (const RasActiveConnection& tunnel : tunnels) {
-      EXPECT_EQ(tunnel.handle, b_.session.RasConnectionHandle) << "a tunnel the client lost";
+      EXPECT_EQ(tunnel.handle, run_->main.Connection().Record().handle) << "a tunnel the client lost";
     }
   }
 
@@ -348,7 +348,7 @@ class Sequence {
     b_.loop.AdvanceBy(200 + random_() % (random_() % 4 == 0 ? 60000 : 25000));
     // A drop the drop watcher has not seen yet leaves the table in between.
     if (run_->main.Connection().Phase() == ConnectionPhase::Connected &&
-        machine_.ras.GetConnectStatus(b_.session.RasConnectionHandle).state == kRasStateConnected) {
+        machine_.ras.GetConnectStatus(run_->main.Connection().Record().handle).state == kRasStateConnected) {
       ExpectConnectedTable();
     }
   }

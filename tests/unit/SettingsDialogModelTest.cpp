@@ -31,7 +31,7 @@ class SettingsDialogTest : public ::testing::Test {
 
   // A window as the user opens it: created, then shown.
   std::unique_ptr<SettingsDialogModel> Open() {
-    auto model = std::make_unique<SettingsDialogModel>(b_.context, hotKey_, network_);
+    auto model = std::make_unique<SettingsDialogModel>(b_.context, hotKey_, network_, b_.connection);
     model->FormCreate();
     model->FormShow();
     return model;
@@ -108,7 +108,7 @@ TEST_F(SettingsDialogTest, ShowHidesTheIpChangeGroupsWithoutTheOfferAndDisablesA
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     b_.session.IpChangeOffered = c.offered;
-    b_.session.VpnConnected = c.connected ? 1 : 0;
+    b_.connection.SetConnected(c.connected);
     const auto model = Open();
     const SettingsDialogState& s = model->State();
     for (const bool shown : {s.sGroupBox1.visible, s.aclcheck.visible, s.acltime.visible,
@@ -313,7 +313,7 @@ TEST_F(SettingsDialogTest, AGroupThatCouldNotBeStoredKeepsItsMirrorsWhileTheOthe
 TEST_F(SettingsDialogTest, WhileConnectedTheDisabledOptionsAreStoredUnchanged) {
   Store(setting::kRedialCheck, std::uint32_t{1});
   Store(setting::kRedialTime, Text(u"40"));
-  b_.session.VpnConnected = 1;
+  b_.connection.SetConnected(true);
   const auto model = Open();
   model->MutableState().CheckDnsChoice(3);
   model->sButton1Click();

@@ -26,19 +26,17 @@ class StatusReportTest : public ::testing::Test {
   StatusReportTest() {
     session_.ControlServerAddress = u"10.0.0.1:80";
     session_.FallbackServerAddress = u"10.0.0.2:7000";
-    session_.ServerIpInUse = u"127.0.0.11";
     session_.UserPeerIp = u"203.0.113.7";
-    session_.SessionUniqueId = u"2026121594512034512345678";
     session_.UserName = u"alice";
-    session_.DialWithAccountPassword = 0;
-    session_.ConnectStartTime = At(kDay, 9, 45, 12, 34);
     session_.UiLanguage = 2;
   }
 
   StatusReportResult Report(ScriptedHttp& http, const ConnectionFigures& figures) {
-    return SendStatusReport(http, session_, profile_, localizer_, figures);
+    return SendStatusReport(http, session_, connection_, profile_, localizer_, figures);
   }
 
+  ReportedConnection connection_{u"127.0.0.11", u"2026121594512034512345678",
+                                 At(kDay, 9, 45, 12, 34)};
   ServiceProfile profile_;
   Session session_;
   ChineseConverter converter_;
@@ -175,9 +173,8 @@ TEST(TrafficFiguresTest, TrafficLineInEachLanguage) {
   for (const auto& [language, line] : cases) {
     Session session;
     session.UiLanguage = language;
-    session.ConnectStartTime = At(kDay, 8, 0, 0);
     Localizer localizer(session, converter);
-    EXPECT_EQ(TrafficText(session, localizer, {2400, 12600, u"", At(kDay, 9, 2, 3)}), line);
+    EXPECT_EQ(TrafficText(At(kDay, 8, 0, 0), localizer, {2400, 12600, u"", At(kDay, 9, 2, 3)}), line);
   }
 }
 

@@ -129,6 +129,7 @@ struct Figures {
   std::uint64_t timerTicksChecked = 0;
   std::uint64_t dials = 0;
   std::uint64_t longestDialWaitMs = 0;
+  int redials = 0;
 };
 
 class VirtualDay {
@@ -168,6 +169,7 @@ class VirtualDay {
       ASSERT_TRUE(run_->main.State().exitCode.has_value());
     });
     if (Failed()) return;
+    figures_.redials = run_->main.Connection().Record().redialCount;
     run_.reset();
     // A hang-up the exit began ends on its own.
     b_.loop.AdvanceBy(10 * kSecond);
@@ -310,7 +312,7 @@ class VirtualDay {
     if (run_ && !run_->main.State().exitCode) {
       const ConnectionEngine& engine = run_->main.Connection();
       EXPECT_EQ(engine.Machine().RefusedTransitions(), 0);
-      EXPECT_EQ(PhaseDisagreement(run_->main, b_.session), "");
+      EXPECT_EQ(PhaseDisagreement(run_->main), "");
     }
     if (Failed()) {
       ADD_FAILURE() << "at the step \"" << what << "\" of episode " << figures_.episodes << " ("
@@ -448,7 +450,7 @@ class VirtualDay {
     EXPECT_GT(figures_.modeTwoConnects, 10u);
     EXPECT_GT(figures_.gameOnlyConnects, 10u);
     EXPECT_GT(figures_.drops, 10u);
-    EXPECT_GT(b_.session.RedialCount, 10);
+    EXPECT_GT(figures_.redials, 10);
     EXPECT_GT(LogCount("ipchange", u"autochangeline: automatic change"), 10u);
     EXPECT_GT(LogCount("ipchange", u"onechangeline: one-key change"), 5u);
     EXPECT_GT(hangUps_.Waits().givenUp, 0u);
@@ -510,7 +512,7 @@ class VirtualDay {
         LogCount("connection", u"dialupcheck: not connected after 17 s"),
         LogCount("connection", u"btn_connClick: connection check without reply") +
             LogCount("connection", u"btn_conn2Click: connection check without reply"),
-        static_cast<unsigned long long>(figures_.drops), b_.session.RedialCount,
+        static_cast<unsigned long long>(figures_.drops), figures_.redials,
         LogCount("ipchange", u"autochangeline: automatic change"),
         LogCount("ipchange", u"onechangeline: one-key change"),
         LogCount("ipchange", u"onechangeline: refused"),

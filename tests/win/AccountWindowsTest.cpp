@@ -50,7 +50,7 @@ TEST(RegistrationWindowTest, RefusalsComeInOrderWithTheFocusOnTheBoxToCorrect) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dezor::test::UiTestBench b;
-    RegistrationWindow window(b.context);
+    RegistrationWindow window(b.context, b.connection);
     ASSERT_TRUE(OpenModeless(window, IDD_REGISTER));
     Fill(window, {{IDC_TForm2_UserID, u"alice01"},
                   {IDC_TForm2_Upassword, u"secret1"},
@@ -70,7 +70,7 @@ TEST(RegistrationWindowTest, RefusalsComeInOrderWithTheFocusOnTheBoxToCorrect) {
 TEST(RegistrationWindowTest, AcceptedRegistrationClosesTheWindowAndTheCloseBoxCancels) {
   dezor::test::UiTestBench b;
   b.http.AnswerUrl(kRegisterBeforeLogin, ScriptedHttp::Body(u"ok"));
-  RegistrationWindow window(b.context);
+  RegistrationWindow window(b.context, b.connection);
   ASSERT_TRUE(OpenModeless(window, IDD_REGISTER));
   EXPECT_EQ(SendMessageW(window.Item(IDC_TForm2_Upassword2), EM_GETPASSWORDCHAR, 0, 0), L'*');
   Fill(window, {{IDC_TForm2_UserID, u"alice01"},
@@ -83,7 +83,7 @@ TEST(RegistrationWindowTest, AcceptedRegistrationClosesTheWindowAndTheCloseBoxCa
   EXPECT_EQ(b.prompt.Texts(), std::vector<Text>{u"注册成功"});
   EXPECT_EQ(window.Handle(), nullptr);
 
-  RegistrationWindow cancelled(b.context);
+  RegistrationWindow cancelled(b.context, b.connection);
   ASSERT_TRUE(OpenModeless(cancelled, IDD_REGISTER));
   ClickCloseBox(cancelled);
   EXPECT_EQ(cancelled.Handle(), nullptr);

@@ -35,7 +35,7 @@ TEST_F(SettingsWindowTest, OpensWithTheStoredOptionsAndTheEnglishCaptionsHidingT
   b_.session.UiLanguage = 2;
   b_.session.IpChangeOffered = u"1";
   b_.settings.SaveDnsChoice(u"3", u"223.5.5.5,223.6.6.6");
-  SettingsWindow window(b_.context, hotKey_, network_);
+  SettingsWindow window(b_.context, hotKey_, network_, b_.connection);
   ASSERT_TRUE(OpenModeless(window, IDD_SETTINGS));
   EXPECT_EQ(WindowTextOf(window.Handle()), u"Advanced settings");
   EXPECT_EQ(TextOf(window, IDC_TForm7_sGroupBox3), u"Auto Redial");
@@ -54,8 +54,8 @@ TEST_F(SettingsWindowTest, OpensWithTheStoredOptionsAndTheEnglishCaptionsHidingT
 
 TEST_F(SettingsWindowTest, WhileConnectedOnlyTheDnsChoiceCanBeChanged) {
   b_.session.IpChangeOffered = u"2";
-  b_.session.VpnConnected = 1;
-  SettingsWindow window(b_.context, hotKey_, network_);
+  b_.connection.SetConnected(true);
+  SettingsWindow window(b_.context, hotKey_, network_, b_.connection);
   ASSERT_TRUE(OpenModeless(window, IDD_SETTINGS));
   for (const int id : {IDC_TForm7_aclcheck, IDC_TForm7_acltime, IDC_TForm7_shortcutname,
                        IDC_TForm7_redialtime, IDC_TForm7_stoplocalcheck, IDC_TForm7_taskmincheck}) {
@@ -69,7 +69,7 @@ TEST_F(SettingsWindowTest, WhileConnectedOnlyTheDnsChoiceCanBeChanged) {
 
 TEST_F(SettingsWindowTest, RefusesBothAutomaticOptionsThenStoresTheChangedHotKey) {
   b_.session.IpChangeOffered = u"2";
-  SettingsWindow window(b_.context, hotKey_, network_);
+  SettingsWindow window(b_.context, hotKey_, network_, b_.connection);
   ASSERT_TRUE(OpenModeless(window, IDD_SETTINGS));
   Click(window, IDC_TForm7_sRadioButton3);
   Click(window, IDC_TForm7_aclcheck);
@@ -99,7 +99,7 @@ TEST_F(SettingsWindowTest, RefusesBothAutomaticOptionsThenStoresTheChangedHotKey
 
 TEST_F(SettingsWindowTest, AClickedCheckBoxSurvivesARenderWhileAnotherWindowWaits) {
   b_.session.IpChangeOffered = u"2";
-  SettingsWindow window(b_.context, hotKey_, network_);
+  SettingsWindow window(b_.context, hotKey_, network_, b_.connection);
   ASSERT_TRUE(OpenModeless(window, IDD_SETTINGS));
   ASSERT_FALSE(Checked(window, IDC_TForm7_redialcheck));
   Click(window, IDC_TForm7_redialcheck);

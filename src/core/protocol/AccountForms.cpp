@@ -116,9 +116,9 @@ bool IsLettersAndDigits(TextView userName) {
   return true;
 }
 
-AccountFormCheck CheckRegistrationForm(const Session& session, const Localizer& localizer,
+AccountFormCheck CheckRegistrationForm(bool vpnConnected, const Localizer& localizer,
                                        const RegistrationForm& form) {
-  if (session.VpnConnected != 0) {
+  if (vpnConnected) {
     return Refuse(localizer, kDisconnectFirstMessage, AccountFormField::None);
   }
   if (AccountFormCheck name = CheckUserName(localizer, form.UserID); !name.Passed()) return name;
@@ -170,8 +170,8 @@ Text PasswordChangeTarget(const Session& session, const ServiceProfile& profile)
 RegistrationResult SubmitRegistration(HttpPort& http, RegistryPort& registry,
                                       SystemFactsPort& facts, const Session& session,
                                       const ServiceProfile& profile, const Localizer& localizer,
-                                      const RegistrationForm& form) {
-  AccountFormCheck check = CheckRegistrationForm(session, localizer, form);
+                                      const RegistrationForm& form, bool vpnConnected) {
+  AccountFormCheck check = CheckRegistrationForm(vpnConnected, localizer, form);
   if (!check.Passed()) return Refused<RegistrationResult>(std::move(check));
 
   const MachineFacts machine = ReadMachineFacts(registry, facts);

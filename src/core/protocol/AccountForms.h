@@ -91,9 +91,9 @@ struct AccountFormCheck {
 };
 
 // The local checks of each form in their order, stopping at the first failure.
-// Registration is refused while the VPN is connected, before any field is looked
-// at; a password change is allowed then.
-AccountFormCheck CheckRegistrationForm(const Session& session, const Localizer& localizer,
+// Registration is refused while the VPN is connected (`vpnConnected`), before
+// any field is looked at; a password change is allowed then.
+AccountFormCheck CheckRegistrationForm(bool vpnConnected, const Localizer& localizer,
                                        const RegistrationForm& form);
 AccountFormCheck CheckPasswordForm(const Localizer& localizer, const PasswordForm& form);
 
@@ -108,7 +108,7 @@ Text PasswordChangeTarget(const Session& session, const ServiceProfile& profile)
 RegistrationResult SubmitRegistration(HttpPort& http, RegistryPort& registry,
                                       SystemFactsPort& facts, const Session& session,
                                       const ServiceProfile& profile, const Localizer& localizer,
-                                      const RegistrationForm& form);
+                                      const RegistrationForm& form, bool vpnConnected);
 
 // The change button: the checks, then one POST of the four trimmed fields, and
 // the answer.

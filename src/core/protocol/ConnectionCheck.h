@@ -35,7 +35,8 @@ inline constexpr MessageTexts kIpcheckNoUserNameMessage{
 struct DialCredentials {
   Text userName;
   Text password;
-  ByteFlag DialWithAccountPassword = 1;
+  // False when the server issued the credentials.
+  bool dialsWithAccountPassword = true;
 
   bool operator==(const DialCredentials&) const = default;
 };
@@ -50,11 +51,11 @@ std::optional<DialCredentials> SchemeDialCredentials(TextView schemeCode, TextVi
 // The credentials a non-empty connection-check reply gives:
 //   exactly UseAccountReply                the account's user name and password;
 //   name, IssuedCredentialSeparator, pw    the issued name (Base64 twice) and password
-//                                          (DecodeServerCredential), flag 0;
+//                                          (DecodeServerCredential), issued;
 //   lead, AccountNameSeparator, name       the issued name (Base64 twice) and the
 //                                          account's password.
 // A reply that fits none of them gives an empty user name (with the account's
-// password and flag 1): the caller must not dial then.
+// password): the caller must not dial then.
 DialCredentials IpcheckReplyCredentials(TextView reply, const ServiceProfile& profile,
                                         TextView userName, TextView userPassword);
 
@@ -69,20 +70,21 @@ struct ConnectionCheckResult {
   ConnectionCheckOutcome outcome = ConnectionCheckOutcome::NoReply;
   bool askedServer = false;  // the ipcheck request was sent
   DialCredentials credentials;
+  Text checkCode;  // the check code the connection check sends
   Text statusLabel;
   Text message;
 };
 
 // Forms the dial credentials of the line being connected, whose decoded server
-// address is `serverAddress` and whose scheme code is LineSchemeCode:
-// CheckCode := the check code of CheckDigestA and CheckDigestB; then either the
-// scheme's own credentials or one ipcheck POST ("serverip", "username",
-// "Upassword", "checkcode"; 4000 ms, sent once, never to the fallback). Each
-// outcome except NoReply records the credentials in DialWithAccountPassword,
-// RasUserName and RasPassword, as the entry gets them. The caller lets pending
-// window messages run once after a sent request.
-ConnectionCheckResult FormDialCredentials(HttpPort& http, Session& session,
+// address is `serverAddress` and whose scheme code is `schemeCode`: the check
+// code of CheckDigestA and CheckDigestB; then either the scheme's own
+// credentials or one ipcheck POST ("serverip", "username", "Upassword",
+// "checkcode"; 4000 ms, sent once, never to the fallback). The caller records
+// the credentials of every outcome but NoReply, as the entry gets them, and
+// lets pending window messages run once after a sent request.
+ConnectionCheckResult FormDialCredentials(HttpPort& http, const Session& session,
                                           const ServiceProfile& profile,
-                                          const Localizer& localizer, TextView serverAddress);
+                                          const Localizer& localizer, TextView serverAddress,
+                                          TextView schemeCode);
 
 }  // namespace dezor

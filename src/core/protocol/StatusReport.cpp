@@ -50,31 +50,30 @@ Text OnlineTimeText(double connectStartTime, double now) {
   return text;
 }
 
-Text TrafficText(const Session& session, const Localizer& localizer,
+Text TrafficText(double connectStartTime, const Localizer& localizer,
                  const ConnectionFigures& figures) {
   Text text = localizer.Localize(u"已加速:", u"Data:");
   text.append(DecimalText(KilobytesOf(figures.xmitBytes))).append(u"KB/");
   text.append(DecimalText(KilobytesOf(figures.recvBytes))).append(u"KB");
   text.append(localizer.Localize(u"  在线时间:", u"  Time:"));
-  text.append(OnlineTimeText(session.ConnectStartTime, figures.now));
+  text.append(OnlineTimeText(connectStartTime, figures.now));
   return text;
 }
 
-bool SendsStatusReports(const Session& session) { return session.DialWithAccountPassword == 0; }
-
 StatusReportResult SendStatusReport(HttpPort& http, const Session& session,
+                                    const ReportedConnection& connection,
                                     const ServiceProfile& profile, const Localizer& localizer,
                                     const ConnectionFigures& figures) {
   const ControlPost post{
       kStatuscheckPath,
-      {{"serverip", session.ServerIpInUse},
+      {{"serverip", connection.serverIp},
        {"userpeerip", session.UserPeerIp},
        {"clientip", figures.clientIp},
-       {"uniqueid", session.SessionUniqueId},
+       {"uniqueid", connection.uniqueId},
        {"username", session.UserName},
        {"xmitdata", DecimalText(figures.xmitBytes)},
        {"recvdata", DecimalText(figures.recvBytes)},
-       {"onlinetime", DecimalText(OnlineMilliseconds(session.ConnectStartTime, figures.now))}},
+       {"onlinetime", DecimalText(OnlineMilliseconds(connection.startTime, figures.now))}},
       kStatuscheckTimeoutMs};
   const PostAnswer reply = PostToControlServerOnce(http, session, post);
 

@@ -25,7 +25,7 @@ inline constexpr MessageTexts kOnlineLimitMessage{
     u"previous connection is disconnected"};
 
 // What the RAS statistics and the clock say at a tick. Date-times are days
-// since 1899-12-30, local time, like ConnectStartTime.
+// since 1899-12-30, local time, like the connection's start time.
 struct ConnectionFigures {
   std::uint32_t xmitBytes = 0;
   std::uint32_t recvBytes = 0;
@@ -33,7 +33,7 @@ struct ConnectionFigures {
   double now = 0.0;
 };
 
-// The whole milliseconds from ConnectStartTime to `now`; 0 when the clock
+// The whole milliseconds from the connection's start to `now`; 0 when the clock
 // stands before the start.
 std::int64_t OnlineMilliseconds(double connectStartTime, double now);
 
@@ -47,12 +47,16 @@ Text OnlineTimeText(double connectStartTime, double now);
 
 // "Data:" + sent + "KB/" + received + "KB  Time:" + online time (English), or
 // "已加速:" ... "  在线时间:" ... in Chinese, localized.
-Text TrafficText(const Session& session, const Localizer& localizer,
+// The online time counts from `connectStartTime`.
+Text TrafficText(double connectStartTime, const Localizer& localizer,
                  const ConnectionFigures& figures);
 
-// Status reports run only for connections whose credentials the server issued
-// (DialWithAccountPassword is 0).
-bool SendsStatusReports(const Session& session);
+// The connection a status report is about.
+struct ReportedConnection {
+  Text serverIp;
+  Text uniqueId;
+  double startTime = 0.0;
+};
 
 enum class StatusReportVerdict {
   NoAnswer,     // the request failed: nothing changes
@@ -66,13 +70,14 @@ struct StatusReportResult {
   Text message;
 };
 
-// POSTs the eight session fields in their order ("serverip", "userpeerip",
+// POSTs the eight fields in their order ("serverip", "userpeerip",
 // "clientip", "uniqueid", "username", "xmitdata", "recvdata", "onlinetime")
 // once to the statuscheck endpoint (2000 ms, never to the fallback) and reads
 // the verdict: only a reply of exactly OnlineLimitReply ends the connection.
-// The caller refreshes ServerIpInUse from the entry first, when it can, and lets
-// pending window messages run once after the request.
+// The caller refreshes the server's address from the entry first, when it can,
+// and lets pending window messages run once after the request.
 StatusReportResult SendStatusReport(HttpPort& http, const Session& session,
+                                    const ReportedConnection& connection,
                                     const ServiceProfile& profile, const Localizer& localizer,
                                     const ConnectionFigures& figures);
 

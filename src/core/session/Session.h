@@ -1,8 +1,9 @@
 #pragma once
 // The whole state of one user session: identity, server addresses, discovery
-// values, catalogues, window and connection state, and the setting mirrors.
+// values, catalogues, window state, and the setting mirrors.
 // The network side keeps its own state: the route flags and lists in
-// NetworkConfiguration, what the DNS switch found in DnsSwitch.
+// NetworkConfiguration, what the DNS switch found in DnsSwitch; the connection
+// engine keeps the attempt in hand (ConnectionRecord) and its phase.
 // Exactly one Session exists per process; it is owned by the application object
 // and only the main thread reads or writes it. Components receive it by
 // reference; nothing else in the client holds mutable process-wide state.
@@ -82,21 +83,6 @@ struct Session {
   int HotKeyAtom = 0;  // the IP-change hot key's global atom
   // The only value read by other threads (the latency workers); a single byte.
   ByteFlag BatchTestRunning = 0;
-
-  // --- Connection state ---
-  ByteFlag VpnConnected = 0;
-  ByteFlag DialWithAccountPassword = 1;
-  std::int64_t RasConnectionHandle = 0;
-  Text RasEntryInUse;
-  Text RasUserName;
-  Text RasPassword;
-  Text RasClientIp;
-  Text ServerIpInUse;
-  Text LineSchemeCode;
-  Text SessionUniqueId;
-  Text CheckCode;
-  double ConnectStartTime = 0.0;  // date-time as days since 1899-12-30
-  int RedialCount = 0;
 
   // --- Setting mirrors ---
   ConnectionOptions Options;

@@ -27,22 +27,21 @@ MainWindowHealth::MainWindowHealth(ClientContext& context, MainWindowState& stat
   health_.onChanged = [this] { Show(); };
 }
 
-void MainWindowHealth::FollowPhase(bool probing) {
+void MainWindowHealth::FollowPhase(bool probing, const ConnectionRecord& connection) {
   if (probing && context_.healthProbing) {
-    if (!health_.Running()) health_.Start(Target());
+    if (!health_.Running()) health_.Start(Target(connection));
   } else {
     health_.Stop();
   }
 }
 
-Text MainWindowHealth::Target() const {
-  const Session& session = context_.session;
+Text MainWindowHealth::Target(const ConnectionRecord& connection) const {
   Text server;
-  if (session.RasConnectionHandle != 0 && ras_.GetServerIp(session.RasConnectionHandle, server) == 0 &&
+  if (connection.handle != 0 && ras_.GetServerIp(connection.handle, server) == 0 &&
       !server.empty()) {
     return server;
   }
-  return session.ServerIpInUse;
+  return connection.serverIp;
 }
 
 void MainWindowHealth::Show() {

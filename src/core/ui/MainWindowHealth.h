@@ -10,6 +10,7 @@
 #include "core/ports/RasPort.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowState.h"
+#include "core/vpn/ConnectionRecord.h"
 
 namespace dezor {
 
@@ -17,12 +18,13 @@ class MainWindowHealth {
  public:
   MainWindowHealth(ClientContext& context, MainWindowState& state, HealthProber& prober, RasPort& ras);
 
-  // The phase table's word: probing runs (connected) or not.
-  void FollowPhase(bool probing);
+  // The phase table's word: probing runs (connected) or not; `connection`
+  // names the line's server.
+  void FollowPhase(bool probing, const ConnectionRecord& connection);
   const ConnectionHealth& Health() const { return health_; }
 
  private:
-  Text Target() const;
+  Text Target(const ConnectionRecord& connection) const;
   void Show();
 
   ClientContext& context_;

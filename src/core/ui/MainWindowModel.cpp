@@ -50,7 +50,7 @@ MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lin
                                    timers_["statuscheck"], timers_["autodialstatus"],
                                    timers_["datecheck"]},
                   ConnectionHooks{[this] { StopBatchTestOnConnection(); },
-                                  [this](bool probing) { health_.FollowPhase(probing); }},
+                                  [this](bool probing) { health_.FollowPhase(probing, connection_.Record()); }},
                   connectionPorts),
       ipChanger_(IpChangeParts{context.session, context.localizer, context.loop, context.log,
                                timers_["autochangeline"], timers_["onechangetime"],

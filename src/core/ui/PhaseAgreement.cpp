@@ -4,7 +4,7 @@
 
 namespace dezor {
 
-std::string PhaseDisagreement(const MainWindowModel& main, const Session& session) {
+std::string PhaseDisagreement(const MainWindowModel& main) {
   const ConnectionEngine& engine = main.Connection();
   const ConnectionPhase phase = engine.Phase();
   const PhaseFacts facts = engine.Facts();
@@ -13,10 +13,6 @@ std::string PhaseDisagreement(const MainWindowModel& main, const Session& sessio
   const auto expect = [&found](bool holds, std::string_view what) {
     if (!holds) found.append(found.empty() ? "" : ", ").append(what);
   };
-  const bool connected = phase == ConnectionPhase::Connected;
-  expect(session.VpnConnected == (connected ? 1 : 0),
-         connected ? "VpnConnected is not 1" : "VpnConnected is not 0");
-
   for (std::size_t i = 0; i < kWatcherCount; ++i) {
     const auto watcher = static_cast<Watcher>(i);
     if (watcher == Watcher::HealthProbing) continue;

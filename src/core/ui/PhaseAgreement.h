@@ -11,6 +11,6 @@
 namespace dezor {
 
 // Empty when the window agrees with the table, otherwise what disagrees.
-std::string PhaseDisagreement(const MainWindowModel& main, const Session& session);
+std::string PhaseDisagreement(const MainWindowModel& main);
 
 }  // namespace dezor

@@ -27,7 +27,7 @@ void RegistrationDialogModel::sButton1Click() {
                               state_.User_QQ.text,       state_.User_Address.text};
   const RegistrationResult result =
       SubmitRegistration(context_.http, context_.registry, context_.systemFacts, context_.session,
-                         context_.profile, context_.localizer, form);
+                         context_.profile, context_.localizer, form, connection_.Connected());
   // The window was blocked by the request; let what queued up meanwhile run.
   if (result.outcome != RegistrationOutcome::Refused) context_.loop.ProcessPendingEvents();
   ShowWarningBox(context_, result.message);

@@ -5,6 +5,7 @@
 #include "core/protocol/AccountForms.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/ControlState.h"
+#include "core/vpn/ConnectionStatus.h"
 
 namespace dezor {
 
@@ -36,7 +37,9 @@ struct RegistrationDialogState {
 
 class RegistrationDialogModel {
  public:
-  explicit RegistrationDialogModel(ClientContext& context) : context_(context) {}
+  // `connection` refuses a registration while connected.
+  RegistrationDialogModel(ClientContext& context, const ConnectionStatus& connection)
+      : context_(context), connection_(connection) {}
 
   const RegistrationDialogState& State() const { return state_; }
   RegistrationDialogState& MutableState() { return state_; }
@@ -47,6 +50,7 @@ class RegistrationDialogModel {
 
  private:
   ClientContext& context_;
+  const ConnectionStatus& connection_;
   RegistrationDialogState state_;
 };
 

@@ -70,7 +70,7 @@ void SettingsDialogModel::FormShow() {
   s.acltime.visible = ipChangeOffered;
   s.shortcutname.visible = ipChangeOffered;
 
-  if (session.VpnConnected == 0) return;
+  if (!connection_.Connected()) return;
   // While connected only the DNS choice can change; the labels are greyed
   // with their groups.
   Disable({&s.sGroupBox1, &s.sLabel1, &s.sLabel2, &s.sGroupBox2, &s.sGroupBox3, &s.sLabel3,

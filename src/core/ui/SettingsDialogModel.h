@@ -10,15 +10,18 @@
 #include "core/netconfig/NetworkChanges.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/SettingsDialogState.h"
+#include "core/vpn/ConnectionStatus.h"
 
 namespace dezor {
 
 class SettingsDialogModel {
  public:
   // `hotKey` registers and releases the IP change's hot key; `network`
-  // restores the local DNS servers when the default choice is confirmed.
-  SettingsDialogModel(ClientContext& context, HotKeyRegistrar& hotKey, NetworkChanges& network)
-      : context_(context), hotKey_(hotKey), network_(network) {}
+  // restores the local DNS servers when the default choice is confirmed;
+  // while `connection` is connected only the DNS choice can change.
+  SettingsDialogModel(ClientContext& context, HotKeyRegistrar& hotKey, NetworkChanges& network,
+                      const ConnectionStatus& connection)
+      : context_(context), hotKey_(hotKey), network_(network), connection_(connection) {}
 
   const SettingsDialogState& State() const { return state_; }
   SettingsDialogState& MutableState() { return state_; }
@@ -44,6 +47,7 @@ class SettingsDialogModel {
   ClientContext& context_;
   HotKeyRegistrar& hotKey_;
   NetworkChanges& network_;
+  const ConnectionStatus& connection_;
   SettingsDialogState state_;
 };
 

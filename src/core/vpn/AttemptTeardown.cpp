@@ -102,11 +102,11 @@ bool AttemptTeardown::EndAttempt(AttemptEnd kind, std::string_view cause) {
 
   if (steps.network == NetworkUndo::OnExit) {
     scope_.network.RestoreNetworkOnExit();
-    HangUpAndRemoveEntry(session, scope_.connection);
+    HangUpAndRemoveEntry(scope_.record, scope_.connection);
     machine.Transition(ConnectionPhase::Idle, cause);
     return true;
   }
-  HangUpAndRemoveEntry(session, scope_.connection);
+  HangUpAndRemoveEntry(scope_.record, scope_.connection);
   if (!machine.Holds(ticket)) {
     scope_.log.Note(cause, u"a new attempt began during the hang-up: its clean-up is left to it");
     return false;
@@ -114,7 +114,7 @@ bool AttemptTeardown::EndAttempt(AttemptEnd kind, std::string_view cause) {
   if (steps.network == NetworkUndo::OnDisconnect) scope_.network.RestoreNetworkOnDisconnect();
   machine.Transition(machine.SettledPhase(), cause);
   if (steps.deleteEntryAfter) {
-    scope_.connection.EntryName = session.RasEntryInUse;
+    scope_.connection.EntryName = scope_.record.entryName;
     scope_.connection.DeletePhonebook();
   }
   if (steps.kickAutoChange) scope_.autoChange->Kick();

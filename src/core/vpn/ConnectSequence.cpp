@@ -31,6 +31,7 @@ void ConnectSequence::btn_conn2Click() { Run("btn_conn2Click"); }
 
 bool ConnectSequence::Run(std::string_view handler) {
   Session& session = scope_.session;
+  ConnectionRecord& record = scope_.record;
   ConnectionWindow& window = scope_.window;
   scope_.log.Enter(handler);
   if (scope_.machine.Closed()) {
@@ -53,7 +54,7 @@ bool ConnectSequence::Run(std::string_view handler) {
 
   scope_.log.Note(handler, u"connect " + lineName);
   const AttemptTicket ticket = BeginAttempt(handler);
-  HangUpAndRemoveEntry(session, scope_.connection);
+  HangUpAndRemoveEntry(record, scope_.connection);
   if (Stale(ticket, handler)) return false;
 
   const Text area = window.ChosenArea();
@@ -66,7 +67,7 @@ bool ConnectSequence::Run(std::string_view handler) {
   }
   const auto fields = SplitTo5(value, u",");
   const Text serverAddress = DecodeServerField(fields[0]);
-  session.LineSchemeCode = fields[3];
+  record.lineSchemeCode = fields[3];
 
   const RoutingChoice routing = window.Routing();
   scope_.network.PrepareRoutesBeforeDial(serverAddress, routing);
@@ -80,10 +81,17 @@ bool ConnectSequence::Run(std::string_view handler) {
                       session.UiLanguage, scope_.localizer.Converter());
 
   ApplyServerSettings(editor.Properties, serverAddress);
-  session.ServerIpInUse = serverAddress;
+  record.serverIp = serverAddress;
   // The check code, then the credentials by scheme code or by the connection check.
   const ConnectionCheckResult check = FormDialCredentials(
-      scope_.http, session, scope_.profile, scope_.localizer, serverAddress);
+      scope_.http, session, scope_.profile, scope_.localizer, serverAddress, record.lineSchemeCode);
+  record.checkCode = check.checkCode;
+  if (check.outcome != ConnectionCheckOutcome::NoReply) {
+    // As the entry gets them.
+    record.dialsWithAccountPassword = check.credentials.dialsWithAccountPassword;
+    record.dialUserName = check.credentials.userName;
+    record.dialPassword = check.credentials.password;
+  }
   if (check.askedServer) {
     scope_.log.Note(handler, u"connection check sent");
     scope_.loop.ProcessPendingEvents();
@@ -107,20 +115,20 @@ bool ConnectSequence::Run(std::string_view handler) {
     case ConnectionCheckOutcome::Dial:
       editor.UserName = check.credentials.userName;
       editor.Password = check.credentials.password;
-      scope_.log.Note(handler, session.DialWithAccountPassword == 1
+      scope_.log.Note(handler, record.dialsWithAccountPassword
                                    ? u"dial with the account's password"
                                    : u"dial with issued credentials");
       break;
   }
 
   const LocalDateTime now = scope_.clock.Now();
-  session.RasEntryInUse = RasEntryNameFor(now);
-  session.SessionUniqueId = SessionUniqueIdFor(scope_.clock.Now(), random_);
+  record.entryName = RasEntryNameFor(now);
+  record.uniqueId = SessionUniqueIdFor(scope_.clock.Now(), random_);
 
   ApplySecuritySettings(editor.Properties, routing.gameOnlyMode);
-  if (editor.PutAllEntryProps(session.RasEntryInUse) != 0 ||
-      editor.PutDialProps(session.RasEntryInUse) != 0) {
-    scope_.log.Note(handler, u"entry " + session.RasEntryInUse + u" not written",
+  if (editor.PutAllEntryProps(record.entryName) != 0 ||
+      editor.PutDialProps(record.entryName) != 0) {
+    scope_.log.Note(handler, u"entry " + record.entryName + u" not written",
                     LogLevel::Warning);
     window.ShowMessage(ConnectHelpMessage(scope_.localizer));
     if (Stale(ticket, handler)) return false;
@@ -129,7 +137,7 @@ bool ConnectSequence::Run(std::string_view handler) {
   }
   if (!StartDial(handler)) return false;
   window.ClearTraffic();
-  session.ConnectStartTime = DateTimeValue(scope_.clock.Now());
+  record.startTime = DateTimeValue(scope_.clock.Now());
   // The dialing phase's entry starts the dial watcher, the deadline, the
   // announcement and the traffic display.
   scope_.machine.Transition(ConnectionPhase::Dialing, handler);
@@ -200,12 +208,12 @@ void ConnectSequence::ShowProgress(TextView lineName) {
 }
 
 bool ConnectSequence::StartDial(std::string_view handler) {
-  Session& session = scope_.session;
+  ConnectionRecord& record = scope_.record;
   RasConnection& connection = scope_.connection;
-  connection.EntryName = session.RasEntryInUse;
-  session.RasConnectionHandle = 0;
+  connection.EntryName = record.entryName;
+  record.handle = 0;
   std::uint32_t result = connection.GetDialParams();
-  if (result == 0) result = connection.ConnectEx(session.RasConnectionHandle);
+  if (result == 0) result = connection.ConnectEx(record.handle);
   if (result == 0) return true;
 
   scope_.window.SetStatus(DialStartFailureText(scope_.localizer, result, connection.StatusStr()));

@@ -44,7 +44,7 @@ void ConnectedWatcher::statuscheckTimer() {
 }
 
 bool ConnectedWatcher::ConnectionUp() {
-  const RasHandle handle = scope_.session.RasConnectionHandle;
+  const RasHandle handle = scope_.record.handle;
   scope_.connection.CurrentStatusEx(handle, 0);
   scope_.statistics.BindSlot(1, handle);
   return scope_.connection.ConnectState() == kRasStateConnected;
@@ -56,16 +56,17 @@ void ConnectedWatcher::ShowTraffic() {
   const ConnectionFigures figures{statistics.TotalTransmitted(), statistics.TotalReceived(), {},
                                   DateTimeValue(scope_.clock.Now())};
   ConnectionWindow& window = scope_.window;
-  window.ShowTraffic(TrafficText(scope_.session, scope_.localizer, figures));
+  window.ShowTraffic(TrafficText(scope_.record.startTime, scope_.localizer, figures));
   window.MarkStatusRed();
   window.MarkLineLabelRed();
 }
 
 void ConnectedWatcher::Report() {
-  Session& session = scope_.session;
+  const Session& session = scope_.session;
+  ConnectionRecord& record = scope_.record;
   // The engine arms the timer only for issued credentials; a connection
   // dialled with the account's own is never reported, whatever armed it.
-  if (!SendsStatusReports(session)) {
+  if (record.dialsWithAccountPassword) {
     scope_.log.Note("statuscheck", u"no report: dialled with the account's own credentials");
     return;
   }
@@ -77,18 +78,19 @@ void ConnectedWatcher::Report() {
   statistics.GetPerfStats();
   ConnectionFigures figures{statistics.TotalTransmitted(), statistics.TotalReceived(), {},
                             DateTimeValue(scope_.clock.Now())};
-  if (connection.GetProtocolEx(session.RasConnectionHandle) == 0) {
+  if (connection.GetProtocolEx(record.handle) == 0) {
     figures.clientIp = connection.ClientIP();
   }
   // The entry normally left the phonebook when the connection came up; then
   // the address dialled stays.
-  if (connection.GetEntryProperties() == 0) session.ServerIpInUse = connection.PhoneCanonical();
+  if (connection.GetEntryProperties() == 0) record.serverIp = connection.PhoneCanonical();
 
   // The pump after the request runs commands and timers: a disconnect or a
   // connect there decides, and this tick stops.
   const AttemptTicket ticket = scope_.machine.Ticket();
   const StatusReportResult result =
-      SendStatusReport(scope_.http, session, scope_.profile, scope_.localizer, figures);
+      SendStatusReport(scope_.http, session, {record.serverIp, record.uniqueId, record.startTime},
+                       scope_.profile, scope_.localizer, figures);
   switch (result.verdict) {
     case StatusReportVerdict::NoAnswer:
       // A failed request ends the tick: the next report follows at the interval.

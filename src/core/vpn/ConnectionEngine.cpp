@@ -14,16 +14,12 @@ ConnectionEngine::ConnectionEngine(ConnectionShared shared, ConnectionWindow& wi
              shared.loop,    shared.tray,      window,         timers,
              std::move(hooks), ports.network,  ports.clock,    connection_,
              editor_,        statistics_,      log_,           machine_,
-             &noAutoChange_},
+             record_,        &noAutoChange_},
       connect_(scope_, teardown_, [this] { disconnect_.btn_disconnClick(); }),
       dropWatcher_(scope_, teardown_, drive_, [this] { connect_.btn_connClick(); }),
       connectedWatcher_(scope_, [this] { disconnect_.btn_disconnClick(); }) {
   machine_.SetEntryAction([this](ConnectionPhase phase) { drive_.Enter(phase); });
-  machine_.AddPhaseListener([this, &session = shared.session](ConnectionPhase phase) {
-    // The dialogs outside the main window read the connection as this flag.
-    session.VpnConnected = phase == ConnectionPhase::Connected ? 1 : 0;
-    trayPicture_.Follow(phase);
-  });
+  machine_.AddPhaseListener([this](ConnectionPhase phase) { trayPicture_.Follow(phase); });
   connection_.SetDialErrorListener(
       [this](std::uint32_t error) { dialWatchers_.DialErrorReported(error); });
 }

@@ -17,6 +17,7 @@
 #include "core/vpn/ConnectionAnnouncer.h"
 #include "core/vpn/ConnectionScope.h"
 #include "core/vpn/ConnectionStateMachine.h"
+#include "core/vpn/ConnectionStatus.h"
 #include "core/vpn/ConnectionTrayPicture.h"
 #include "core/vpn/DialWatchers.h"
 #include "core/vpn/DisconnectSequence.h"
@@ -47,14 +48,14 @@ struct ConnectionShared {
   LogPort& log;
 };
 
-class ConnectionEngine {
+class ConnectionEngine final : public ConnectionStatus {
  public:
   ConnectionEngine(ConnectionShared shared, ConnectionWindow& window, ConnectionTimers timers,
                    ConnectionHooks hooks, ConnectionPorts ports);
   ConnectionEngine(const ConnectionEngine&) = delete;
   ConnectionEngine& operator=(const ConnectionEngine&) = delete;
 
-  ConnectionPhase Phase() const { return machine_.Phase(); }
+  ConnectionPhase Phase() const override { return machine_.Phase(); }
   const ConnectionStateMachine& Machine() const { return machine_; }
   // What the phase table reads beyond the phase.
   PhaseFacts Facts() const { return drive_.Facts(); }
@@ -89,6 +90,9 @@ class ConnectionEngine {
   // hang-up and the entry's removal.
   void EndOnExit() { teardown_.EndAttempt(AttemptEnd::Exit, "close"); }
 
+  // The attempt in hand, as the engine's parts keep it.
+  const ConnectionRecord& Record() const { return record_; }
+
   RasConnection& Connection() { return connection_; }
   RasStatistics& Statistics() { return statistics_; }
 
@@ -100,6 +104,7 @@ class ConnectionEngine {
   RasEntryEditor editor_;
   RasStatistics statistics_;
   NoAutoChangeSchedule noAutoChange_;
+  ConnectionRecord record_;
   ConnectionScope scope_;
   PhaseDrive drive_{scope_};
   AttemptTeardown teardown_{scope_, drive_};

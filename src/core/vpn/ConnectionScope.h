@@ -1,8 +1,9 @@
 #pragma once
 // What the parts of the connection engine share: the session, the ports they
 // use, the main window (as a ConnectionWindow) and its timers, the network
-// door, the three RAS components, the log and the state machine. Built once by
-// ConnectionEngine; nothing here is owned.
+// door, the three RAS components, the log, the state machine and the record
+// of the attempt in hand. Built once by ConnectionEngine; nothing here is
+// owned.
 #include <functional>
 
 #include "core/l10n/Localizer.h"
@@ -16,6 +17,7 @@
 #include "core/vpn/AutoChangeSchedule.h"
 #include "core/vpn/ConnectionLog.h"
 #include "core/vpn/ConnectionPhaseTable.h"
+#include "core/vpn/ConnectionRecord.h"
 #include "core/vpn/ConnectionStateMachine.h"
 #include "core/vpn/ConnectionWindow.h"
 
@@ -66,6 +68,7 @@ struct ConnectionScope {
   RasStatistics& statistics;
   ConnectionLog& log;
   ConnectionStateMachine& machine;
+  ConnectionRecord& record;
   // The IP changer's schedule, once it is attached.
   AutoChangeSchedule* autoChange;
 };

@@ -24,7 +24,7 @@ void DialWatchers::dialupstatusTimer() {
   const Text stateText = connection.GetMessText();
   const std::uint32_t rasState = connection.ConnectState();
   if (rasState == kRasStateConnected) {
-    scope_.session.RasClientIp = connection.ClientIP();
+    scope_.record.tunnelClientIp = connection.ClientIP();
     OnConnectionUp("dialupstatus");
     // The live connection does not need its entry any more.
     connection.DeletePhonebook();
@@ -62,11 +62,11 @@ void DialWatchers::dialupcheckTimer() {
   if (scope_.machine.Phase() != ConnectionPhase::Dialing) return;
   Session& session = scope_.session;
   RasConnection& connection = scope_.connection;
-  connection.CurrentStatusEx(session.RasConnectionHandle, 0);
-  scope_.statistics.BindSlot(1, session.RasConnectionHandle);
+  connection.CurrentStatusEx(scope_.record.handle, 0);
+  scope_.statistics.BindSlot(1, scope_.record.handle);
   if (connection.ConnectState() == kRasStateConnected) {
     OnConnectionUp("dialupcheck");
-    connection.EntryName = session.RasEntryInUse;
+    connection.EntryName = scope_.record.entryName;
     connection.DeletePhonebook();
     session.ExpiryReminderCount = 0;
     scope_.autoChange->Kick();

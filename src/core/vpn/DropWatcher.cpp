@@ -35,8 +35,8 @@ void DropWatcher::FindDrop() {
   if (phase != ConnectionPhase::Connected && phase != ConnectionPhase::Dropped) return;
   Session& session = scope_.session;
   RasConnection& connection = scope_.connection;
-  connection.CurrentStatusEx(session.RasConnectionHandle, 0);
-  scope_.statistics.BindSlot(1, session.RasConnectionHandle);
+  connection.CurrentStatusEx(scope_.record.handle, 0);
+  scope_.statistics.BindSlot(1, scope_.record.handle);
   if (connection.ConnectState() == kRasStateConnected) return;
 
   if (phase == ConnectionPhase::Connected) {
@@ -50,7 +50,7 @@ void DropWatcher::FindDrop() {
     RepeatNotice();
   }
   if (session.Options.RedialEnabled == Switch::On) Redial();
-  if (session.RedialCount >= kRedialCap && scope_.machine.WatchingForDrops()) {
+  if (scope_.record.redialCount >= kRedialCap && scope_.machine.WatchingForDrops()) {
     scope_.log.Note("autodialstatus", u"redial cap reached: watcher stopped");
     scope_.machine.StopWatchingForDrops();
     if (scope_.machine.Phase() == ConnectionPhase::Dropped) {
@@ -73,7 +73,7 @@ void DropWatcher::Redial() {
   Session& session = scope_.session;
   try {
     redial_();
-    ++session.RedialCount;
+    ++scope_.record.redialCount;
   } catch (...) {
     // The tick swallows a failed redial; it does not count.
     scope_.log.Note("autodialstatus",

@@ -6,11 +6,11 @@ namespace dezor {
 // and start the next attempt: it names a new entry and stores a new handle.
 // Both belong to that attempt and are left alone; only the handle and the
 // entry found on entry here are hung up and removed.
-void HangUpAndRemoveEntry(Session& session, RasConnection& connection) {
-  const Text entryName = session.RasEntryInUse;
-  if (const RasHandle handle = session.RasConnectionHandle; handle != 0) {
+void HangUpAndRemoveEntry(ConnectionRecord& record, RasConnection& connection) {
+  const Text entryName = record.entryName;
+  if (const RasHandle handle = record.handle; handle != 0) {
     connection.DisconnectEx(handle, 0, true, kHangUpWaitMs);
-    if (session.RasConnectionHandle == handle) session.RasConnectionHandle = 0;
+    if (record.handle == handle) record.handle = 0;
   }
   if (connection.ValidateName(entryName) != 0) {
     if (connection.GetConnection() == 0 && connection.CurRasConn() != 0 &&

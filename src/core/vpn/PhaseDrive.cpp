@@ -36,7 +36,7 @@ void AppendName(Text& list, Watcher watcher) {
 }  // namespace
 
 PhaseFacts PhaseDrive::Facts() const {
-  return {.issuedCredentials = scope_.session.DialWithAccountPassword == 0,
+  return {.issuedCredentials = !scope_.record.dialsWithAccountPassword,
           .routeTypeAfterEnd = routeTypeAfterEnd_,
           .connectionCameUp = scope_.machine.WatchingForDrops()};
 }
