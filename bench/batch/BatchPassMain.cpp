@@ -67,7 +67,7 @@ int RunOnePass(const char* addressFile, PingerPort& pinger) {
   ThreadProducerPacer pacer(loop);
   SilentView view;
   test = std::make_unique<BatchLatencyEngine>(
-      BatchTestParts{session, localizer, loop, *timer1, tree, pool, pacer, view});
+      BatchTestParts{localizer, loop, *timer1, tree, pool, pacer, view});
 
   const auto start = std::chrono::steady_clock::now();
   const auto elapsedMs = [&start] {

@@ -34,6 +34,12 @@ void SettingsWindow::OnFirstShow() {
 }
 
 bool SettingsWindow::OnCommand(int controlId, int notifyCode, HWND /*control*/) {
+  if (notifyCode == CBN_SELCHANGE || notifyCode == CBN_EDITCHANGE) {
+    // The hot key the user chose goes into the model at once, as a click
+    // does below (neither is sent when a render sets the box).
+    PushInput();
+    return false;
+  }
   if (notifyCode != BN_CLICKED) return false;
   switch (controlId) {
     case IDC_TForm7_sButton1:

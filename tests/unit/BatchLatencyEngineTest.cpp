@@ -75,7 +75,7 @@ class BatchLatencyEngineTest : public ::testing::Test {
 
   void SetUp() override {
     test_ = std::make_unique<BatchLatencyEngine>(
-        BatchTestParts{session_, localizer_, loop_, *timer1_, tree_, pool_, pacer_, view_});
+        BatchTestParts{localizer_, loop_, *timer1_, tree_, pool_, pacer_, view_});
   }
 };
 
@@ -84,7 +84,7 @@ TEST_F(BatchLatencyEngineTest, StartAndPauseSwitchFlagCaptionTimerAndSort) {
   tree_.SetSort({LineTreeColumn::Name, SortDirection::Descending});
 
   test_->Start();
-  EXPECT_EQ(session_.BatchTestRunning, 1);
+  EXPECT_TRUE(test_->Running());
   EXPECT_EQ(tree_.Sort(), (LineTreeSortState{LineTreeColumn::Delay, SortDirection::Ascending}));
   EXPECT_EQ(view_.resorts, 0) << "starting selects the sort but does not re-sort";
   EXPECT_TRUE(Timer1Enabled());
@@ -92,7 +92,7 @@ TEST_F(BatchLatencyEngineTest, StartAndPauseSwitchFlagCaptionTimerAndSort) {
 
   loop_.AdvanceTo(25);
   test_->Pause();
-  EXPECT_EQ(session_.BatchTestRunning, 0);
+  EXPECT_FALSE(test_->Running());
   EXPECT_FALSE(Timer1Enabled());
   EXPECT_FALSE(pacer_.Alive());
   EXPECT_EQ(view_.resorts, 1);
@@ -293,11 +293,11 @@ TEST_F(BatchLatencyEngineTest, ConnectionStopKeepsTheTreeOrder) {
   EXPECT_EQ(tree_.At(0).record.name, first);
 }
 
-TEST_F(BatchLatencyEngineTest, ClearingTheSharedFlagEndsTheTest) {
+TEST_F(BatchLatencyEngineTest, TheCloseStepEndsTheTestWhereItStands) {
   const LineNodeId row = AddLine(u"a", SimPinger::Reply(300));
   test_->Start();
   loop_.AdvanceTo(60);
-  session_.BatchTestRunning = 0;  // the window's closing step
+  test_->EndOnExit();
   loop_.AdvanceTo(2500);
   EXPECT_FALSE(pacer_.Alive());
   EXPECT_FALSE(Timer1Enabled());

@@ -305,7 +305,6 @@ TEST_F(MainWindowTest, CloseQuestion) {
 
 TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn) {
   b_.session.LoggedIn = 1;
-  b_.session.BatchTestRunning = 1;
   b_.session.AppDir = u"C:\\Dezor\\";
   b_.disk.AddFile(u"C:\\Dezor\\route.bat");
   b_.disk.AddFile(u"C:\\Dezor\\delroute.bat");
@@ -317,6 +316,8 @@ TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn
   s.gameareainfo.text = u"Area";
   s.gamenameinfo.text = u"Game B";
   s.gameclassinfo.text = u"Server 2";
+  main_.btn_speedClick();
+  ASSERT_TRUE(main_.BatchTest().Running());
   b_.session.Options.HotKeyEnabled = Switch::On;
   b_.session.Options.HotKeyName = u"F9";
   main_.HotKey().ApplySettings();
@@ -344,7 +345,7 @@ TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn
   for (auto [name, value] : saved) {
     EXPECT_EQ(Machine(name), sim::SimValue(Text(value))) << TextToUtf8(name);
   }
-  EXPECT_EQ(b_.session.BatchTestRunning, 0);
+  EXPECT_FALSE(main_.BatchTest().Running());
   EXPECT_FALSE(b_.disk.Exists(u"C:\\Dezor\\route.bat"));
   EXPECT_FALSE(b_.disk.Exists(u"C:\\Dezor\\delroute.bat"));
   EXPECT_TRUE(b_.loop.Terminating());

@@ -79,7 +79,7 @@ TEST(ThreadedBatchTest, ResultsArriveThroughTheMainThread) {
   ThreadProbePool pool(pinger);
   ThreadProducerPacer pacer(loop);
   MainThreadView view;
-  BatchLatencyEngine test({session, localizer, loop, *timer1, tree, pool, pacer, view});
+  BatchLatencyEngine test({localizer, loop, *timer1, tree, pool, pacer, view});
   test.Start();
   const bool allMeasured = PumpUntil(loop, [&] {
     for (const LineTree::Row& row : tree.Rows()) {

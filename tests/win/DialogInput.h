@@ -38,6 +38,14 @@ inline void Type(const DialogWindow& window, int id, const Text& text) {
 
 inline void Click(const DialogWindow& window, int id) { SendMessageW(window.Item(id), BM_CLICK, 0, 0); }
 
+// Item `index` of combo box `id` chosen as the user chooses it: the box tells
+// its dialog.
+inline void Choose(const DialogWindow& window, int id, int index) {
+  SendMessageW(window.Item(id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(window.Item(id)));
+}
+
 // A key pressed in control `id`, as the dialog's message loop passes it on.
 inline void PressKey(DialogWindow& window, int id, WPARAM key) {
   MSG message{window.Item(id), WM_KEYDOWN, key, 0, 0, {}};

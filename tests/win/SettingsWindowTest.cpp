@@ -97,17 +97,21 @@ TEST_F(SettingsWindowTest, RefusesBothAutomaticOptionsThenStoresTheChangedHotKey
   EXPECT_EQ(keys_.registered.begin()->second, 0x78);
 }
 
-TEST_F(SettingsWindowTest, AClickedCheckBoxSurvivesARenderWhileAnotherWindowWaits) {
+TEST_F(SettingsWindowTest, WhatTheUserClickedOrChoseSurvivesARenderWhileAnotherWindowWaits) {
   b_.session.IpChangeOffered = u"2";
   SettingsWindow window(b_.context, hotKey_, network_, b_.connection);
   ASSERT_TRUE(OpenModeless(window, IDD_SETTINGS));
   ASSERT_FALSE(Checked(window, IDC_TForm7_redialcheck));
+  const int chosenKey =
+      static_cast<int>(SendMessageW(window.Item(IDC_TForm7_shortcutname), CB_GETCURSEL, 0, 0)) + 1;
   Click(window, IDC_TForm7_redialcheck);
   Click(window, IDC_TForm7_sRadioButton3);
+  Choose(window, IDC_TForm7_shortcutname, chosenKey);
   // Another window's handler waits, and every window renders its model.
   win32::AnnounceNestedPump();
   EXPECT_TRUE(Checked(window, IDC_TForm7_redialcheck));
   EXPECT_TRUE(Checked(window, IDC_TForm7_sRadioButton3));
+  EXPECT_EQ(SendMessageW(window.Item(IDC_TForm7_shortcutname), CB_GETCURSEL, 0, 0), chosenKey);
   ClickCloseBox(window);
 }
 

@@ -39,7 +39,7 @@ SpeedButtonResult BatchLatencyEngine::btn_speedClick(TextView lineBoxText,
 
 void BatchLatencyEngine::Start() {
   parts_.tree.SetSort(LineTreeSortState{LineTreeColumn::Delay, SortDirection::Ascending});
-  parts_.session.BatchTestRunning = 1;
+  running_ = true;
   workersMayDeliver_->store(true);
   ++run_;
   walk_.Restart();
@@ -53,7 +53,7 @@ void BatchLatencyEngine::Pause() { Stop(/*resort=*/true); }
 void BatchLatencyEngine::StopOnConnection() { Stop(/*resort=*/false); }
 
 void BatchLatencyEngine::Stop(bool resort) {
-  parts_.session.BatchTestRunning = 0;
+  running_ = false;
   workersMayDeliver_->store(false);
   parts_.view.SpeedButtonCaptionChanged(StartCaption());
   if (resort) Resort();

@@ -19,9 +19,9 @@
 // `Timer1` re-sorts every 2000 ms while the test runs, and the tree is re-sorted
 // after each pass and when the user pauses.
 //
-// `Session::BatchTestRunning` is the running flag that the rest of the client
-// reads (listings are refused while it is set). Code that clears it directly, as
-// the window's closing step does, ends the test too: the producer stops at its
+// The engine owns the running flag; the rest of the client asks it through
+// BatchTestStatus (listings are refused while it runs). The window's closing
+// step ends the test where it stands (EndOnExit): the producer stops at its
 // next step and outcomes are no longer applied.
 #include <atomic>
 #include <cstddef>
@@ -31,20 +31,19 @@
 
 #include "core/l10n/Localizer.h"
 #include "core/latency/BatchProbe.h"
+#include "core/latency/BatchTestStatus.h"
 #include "core/latency/BatchTestView.h"
 #include "core/latency/ProbePool.h"
 #include "core/latency/ProducerPacer.h"
 #include "core/latency/ProducerWalk.h"
 #include "core/lines/LineTree.h"
 #include "core/ports/EventLoop.h"
-#include "core/session/Session.h"
 
 namespace dezor {
 
 // The parts the test works with; each must outlive it. The pool's workers deliver
 // through `loop`, so the loop must also outlive the pool.
 struct BatchTestParts {
-  Session& session;
   const Localizer& localizer;
   EventLoop& loop;
   Timer& timer1;  // the window's `Timer1` (2000 ms); its tick calls Timer1Tick
@@ -71,7 +70,7 @@ struct BatchTestStats {
   std::size_t probesOut = 0;          // queued or running now
 };
 
-class BatchLatencyEngine {
+class BatchLatencyEngine final : public BatchTestStatus {
  public:
   explicit BatchLatencyEngine(BatchTestParts parts);
   // Stops the producer and drops the queued probes; outcomes still on their way
@@ -94,8 +93,10 @@ class BatchLatencyEngine {
   void StopOnConnection();
   // The periodic re-sort.
   void Timer1Tick();
+  // The close step: the test ends where it stands, the window untouched.
+  void EndOnExit() { running_ = false; }
 
-  bool Running() const { return parts_.session.BatchTestRunning != 0; }
+  bool Running() const override { return running_; }
   // "批量测速" / "Bat Speed" when stopped, "暂停测速" / "Pause Speed" when running.
   Text SpeedButtonCaption() const;
   BatchTestStats Stats() const;
@@ -116,6 +117,7 @@ class BatchLatencyEngine {
   std::shared_ptr<std::atomic<bool>> workersMayDeliver_;
   std::shared_ptr<Mailbox> mailbox_;
   std::unordered_set<LineNodeId> probesOut_;
+  bool running_ = false;
   std::uint64_t run_ = 0;
   BatchTestStats stats_;
 };

@@ -81,8 +81,6 @@ struct Session {
   std::optional<LineNodeId> SelectedLineNode;
   Text AppDir;  // program folder with a trailing backslash
   int HotKeyAtom = 0;  // the IP-change hot key's global atom
-  // The only value read by other threads (the latency workers); a single byte.
-  ByteFlag BatchTestRunning = 0;
 
   // --- Setting mirrors ---
   ConnectionOptions Options;

@@ -34,8 +34,9 @@ Text CurrentLineLabel(const Localizer& localizer, TextView line) {
   return kCurrentLinePrefix.In(localizer) + Text(line);
 }
 
-LineSelection::LineSelection(MainWindowState& state, ClientContext& context)
-    : state_(state), context_(context) {}
+LineSelection::LineSelection(MainWindowState& state, ClientContext& context,
+                             const BatchTestStatus& batchTest)
+    : state_(state), context_(context), batchTest_(batchTest) {}
 
 LineSelection::Listing LineSelection::ListAreaLines(TextView area, TextView search, bool refill) {
   return List(area, search, refill, Errors::Report);
@@ -43,7 +44,7 @@ LineSelection::Listing LineSelection::ListAreaLines(TextView area, TextView sear
 
 LineSelection::Listing LineSelection::List(TextView area, TextView search, bool refill,
                                            Errors errors) {
-  if (context_.session.BatchTestRunning != 0) {
+  if (batchTest_.Running()) {
     ShowInformationBox(context_, kCloseBatchTestFirst.In(context_.localizer));
     return Listing::Refused;
   }

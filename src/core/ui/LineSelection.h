@@ -11,6 +11,7 @@
 // box; the start-up listing keeps quiet about it. Either way the rows made before
 // that entry stay.
 #include "core/base/Text.h"
+#include "core/latency/BatchTestStatus.h"
 #include "core/ports/ClipboardPort.h"
 #include "core/ui/ClientContext.h"
 #include "core/ui/MainWindowState.h"
@@ -23,7 +24,8 @@ Text CurrentLineLabel(const Localizer& localizer, TextView line);
 class LineSelection {
  public:
   // Both must outlive the selection.
-  LineSelection(MainWindowState& state, ClientContext& context);
+  // Listings are refused while `batchTest` runs.
+  LineSelection(MainWindowState& state, ClientContext& context, const BatchTestStatus& batchTest);
 
   enum class Listing {
     Refused,    // the batch test runs: nothing changed
@@ -74,6 +76,7 @@ class LineSelection {
 
   MainWindowState& state_;
   ClientContext& context_;
+  const BatchTestStatus& batchTest_;
 };
 
 }  // namespace dezor

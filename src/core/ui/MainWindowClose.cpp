@@ -19,12 +19,13 @@ MainSelection SelectionOf(const MainWindowState& state) {
 }  // namespace
 
 void RunMainWindowClose(MainWindowState& state, ClientContext& context,
-                        ConnectionEngine& connection, HotKeyRegistrar& hotKey, IpChanger& ipChanger) {
+                        ConnectionEngine& connection, BatchLatencyEngine& batchTest,
+                        HotKeyRegistrar& hotKey, IpChanger& ipChanger) {
   Session& session = context.session;
   MainWindowServices& services = context.services;
   if (session.LoggedIn == 1) context.settings.SaveMainSelection(SelectionOf(state));
   hotKey.Release();
-  session.BatchTestRunning = 0;
+  batchTest.EndOnExit();
   connection.EndOnExit();
   ipChanger.Close();
   context.tray.SetEnabled(false);

@@ -39,7 +39,7 @@ MainWindowModel::MainWindowModel(ClientContext& context, MainWindowLineParts lin
       lineParts_(lineParts),
       network_(connectionPorts.network),
       timers_(context.loop, TimerHandlers()),
-      batchTest_(BatchTestParts{context.session, context.localizer, context.loop,
+      batchTest_(BatchTestParts{context.localizer, context.loop,
                                 timers_["Timer1"], state_.vt1, lineParts.probes,
                                 lineParts.pacer, batchView_}),
       connection_(ConnectionShared{context.session, context.localizer, context.profile,
@@ -108,7 +108,7 @@ bool MainWindowModel::FormCloseQuery() {
 void MainWindowModel::FormClose() {
   if (state_.exitCode) return;  // the process is already ending
   state_.stage = MainWindowStage::Closing;
-  RunMainWindowClose(state_, context_, connection_, hotKey_, ipChanger_);
+  RunMainWindowClose(state_, context_, connection_, batchTest_, hotKey_, ipChanger_);
 }
 
 void MainWindowModel::Close() {

@@ -192,9 +192,9 @@ class MainWindowModel {
   NetworkChanges& network_;
   MainWindowState state_;
   MainWindowTimers timers_;
-  LineSelection lines_{state_, context_};
   BatchView batchView_{state_, [this] { RefreshFastestLine(); }};
   BatchLatencyEngine batchTest_;
+  LineSelection lines_{state_, context_, batchTest_};
   MainWindowConnectionView connectionView_{context_, state_};
   ConnectionEngine connection_;
   MainWindowIpChangeView ipChangeView_{context_, state_};

@@ -154,7 +154,7 @@ TEST_F(ResponderDelaysTest, BatchTestShowsScaledDelaysAndTheFailureLabel) {
   ThreadProbePool pool(*pinger_);
   ThreadProducerPacer pacer(loop);
   CountingView view;
-  BatchLatencyEngine test({session, localizer, loop, *timer1, tree, pool, pacer, view});
+  BatchLatencyEngine test({localizer, loop, *timer1, tree, pool, pacer, view});
   test.Start();
   // The test measures every row over and over; each delayed row is measured
   // many times while the silent row waits out its 4 s time-out. No value shown
