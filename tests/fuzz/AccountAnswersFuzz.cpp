@@ -79,7 +79,8 @@ void Forms(TextView answer, const Session& session, const Localizer& localizer) 
                                       u"",        u"",        u"",        u""};
   sim::ScriptedHttp registering = Answering(answer);
   const RegistrationResult registered =
-      SubmitRegistration(registering, registry, facts, session, profile, localizer, registration);
+      SubmitRegistration(registering, registry, facts, session, profile, localizer, registration,
+                         /*vpnConnected=*/false);
   const RegistrationOutcome expectedRegistration =
       answer == u"1"    ? RegistrationOutcome::RegistrationClosed
       : answer == u"2"  ? RegistrationOutcome::NameTaken

@@ -189,7 +189,10 @@ void SavedSelection(test::UiTestBench& bench, bool failures) {
   // The boxes restored from a catalogue select an item of theirs or none.
   MainWindowState state;
   bench.session.LineCatalogue = ParseCatalogue(kCatalogue);
-  LineSelection lines(state, bench.context);
+  struct : BatchTestStatus {
+    bool Running() const override { return false; }
+  } noBatchTest;
+  LineSelection lines(state, bench.context, noBatchTest);
   lines.RebuildAreaLists();
   for (const ComboBox* box : {&state.AreaTxt2, &state.IPAddrTxt}) {
     if (box->selected) {
