@@ -49,7 +49,7 @@ void Usercheck(TextView answer, Session& session, const Localizer& localizer) {
 }
 
 void Datecheck(TextView answer, Session& session, const Localizer& localizer) {
-  session.LoggedIn = 1;
+  session.LoggedIn = true;
   session.ExpiryReminderCount = 0;
   int reminders = 0;
   for (int tick = 0; tick <= kMaxExpiryReminders; ++tick) {

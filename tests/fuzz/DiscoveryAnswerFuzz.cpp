@@ -34,10 +34,7 @@ void CheckSplit(const Session& session) {
   FUZZ_ASSERT(Lacks(session.UserPeerIp, u"|-"));
   FUZZ_ASSERT(Lacks(session.BypassIp, u"|-"));
   FUZZ_ASSERT(Lacks(session.ServerVersion, u"|-"));
-  FUZZ_ASSERT(Lacks(session.UpdateMode, u"|-"));
-  FUZZ_ASSERT(Lacks(session.GameModeOffered, u"|-"));
   FUZZ_ASSERT(Lacks(session.UpdateUrl, u"|()"));
-  FUZZ_ASSERT(Lacks(session.IpChangeOffered, u"|"));
 }
 
 // An address the shell may open is a web address without control characters

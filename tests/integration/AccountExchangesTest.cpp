@@ -85,9 +85,9 @@ TEST_F(AccountExchangesTest, DiscoveryFromThePrimarySetsTheServiceValues) {
   EXPECT_EQ(session_.UserPeerIp, u"127.0.0.1");
   EXPECT_EQ(session_.BypassIp, u"127.0.0.1");
   EXPECT_EQ(session_.ServerVersion, u"2.1");
-  EXPECT_EQ(session_.UpdateMode, u"0");
-  EXPECT_EQ(session_.GameModeOffered, u"2");
-  EXPECT_EQ(session_.IpChangeOffered, u"2");
+  EXPECT_FALSE(session_.UpdateForced);
+  EXPECT_TRUE(session_.GameModeOffered);
+  EXPECT_TRUE(session_.IpChangeOffered);
   EXPECT_EQ(session_.UpdateUrl, u"http://127.0.0.1:" +
                                     Utf8ToText(std::to_string(server_->Ports().primary)) +
                                     u"/download/dezor-setup.htm");
@@ -168,14 +168,14 @@ TEST_F(AccountExchangesTest, EveryDemoAccountStateLogsInOrShowsItsMessage) {
     const UsercheckResult result = Login(c.user, c.password);
     EXPECT_EQ(result.status, c.status);
     if (c.status == UsercheckStatus::Accepted) {
-      EXPECT_EQ(session_.LoggedIn, 1);
+      EXPECT_TRUE(session_.LoggedIn);
       EXPECT_EQ(session_.UserName, c.user);
       EXPECT_TRUE(StartsWith(session_.AccountInfoText, c.messageOrTextStart))
           << TextToUtf8(session_.AccountInfoText);
       EXPECT_EQ(result.userLabel, u"用户名：" + Text(c.user) + u"  " + session_.AccountInfoText);
       EXPECT_EQ(session_.HelpUrl, u"http://" + ControlAddress() + u"/rtclient/help.htm");
     } else {
-      EXPECT_EQ(session_.LoggedIn, 0);
+      EXPECT_FALSE(session_.LoggedIn);
       EXPECT_EQ(result.message, c.messageOrTextStart);
     }
   }
@@ -295,7 +295,7 @@ TEST_F(AccountExchangesTest, EmptyUsercheckAnswerIsNoAnswer) {
   const UsercheckResult result = Login(u"demo", u"demo123");
   EXPECT_EQ(result.status, UsercheckStatus::NoAnswer);
   EXPECT_EQ(result.message, u"服务器繁忙或此时网络质量差，请重新尝试连接或稍后再试");
-  EXPECT_EQ(session_.LoggedIn, 0);
+  EXPECT_FALSE(session_.LoggedIn);
 }
 
 }  // namespace

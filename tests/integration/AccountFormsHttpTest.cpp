@@ -90,7 +90,7 @@ TEST_F(AccountFormsHttpTest, RegisteredAccountLogsIn) {
   EXPECT_EQ(registered.outcome, RegistrationOutcome::Registered);
   EXPECT_EQ(registered.message, u"注册成功");
   // Registering does not log in.
-  EXPECT_EQ(session_.LoggedIn, 0);
+  EXPECT_FALSE(session_.LoggedIn);
 
   Session session;
   const UsercheckResult login = Login(session, u"newbie7", u"fresh123");

@@ -93,9 +93,9 @@ class LogKeepsNoSecretsTest : public ::testing::Test {
 
 TEST_F(LogKeepsNoSecretsTest, AWholeSessionLeavesNoSecretInTheLog) {
   LogInAs(u"demo", u"wrong-pass-77");
-  ASSERT_EQ(b_.session.LoggedIn, 0);
+  ASSERT_FALSE(b_.session.LoggedIn);
   LogInAs(u" demo ", u"demo123");
-  ASSERT_EQ(b_.session.LoggedIn, 1);
+  ASSERT_TRUE(b_.session.LoggedIn);
   main_.FormShow();
   main_.mainshowTimer();  // the set-up step: the check digests
   ASSERT_FALSE(b_.session.CheckDigestA.empty());

@@ -61,7 +61,7 @@ class StatusReportRefServerTest : public ::testing::Test {
     login_.MutableState().edt_user.text = Text(user);
     login_.MutableState().edt_pass.text = Text(password);
     login_.btn_loginClick();
-    EXPECT_EQ(b_.session.LoggedIn, 1);
+    EXPECT_TRUE(b_.session.LoggedIn);
     main_.FormShow();
     main_.mainshowTimer();
     EXPECT_EQ(main_.State().IPAddrTxt.SelectedText(), u"上海电信01");

@@ -55,7 +55,7 @@ struct ClientRun {
   // server at 10.0.0.1:80.
   void LogIn(Session& session) {
     network.Routing().SizeRouteLists();
-    session.LoggedIn = 1;
+    session.LoggedIn = true;
     session.UserName = u"abc";
     session.UserPassword = u"pw-abc";
     session.ControlServerAddress = u"10.0.0.1:80";

@@ -107,7 +107,7 @@ TEST_F(AccountDialogTest, RegistrationAnswersInWarningBoxesAndClosesOnOk) {
     EXPECT_EQ(b.prompt.requests[0].icon, PromptIcon::Warning);
     EXPECT_EQ(b.prompt.requests[0].text, c.message);
     EXPECT_EQ(dialog.State().closeRequested, c.closes);
-    EXPECT_EQ(b.session.LoggedIn, 0);
+    EXPECT_FALSE(b.session.LoggedIn);
   }
 }
 
@@ -193,13 +193,13 @@ TEST_F(AccountDialogTest, UpdatePromptButtons) {
     const char16_t* updateUrl;
     bool download;
     std::vector<Text> opened;
-    const char16_t* choice;
+    bool chosen;
   };
   const Case cases[] = {
-      {"download", u"http://update.test/new.exe", true, {u"http://update.test/new.exe"}, u"2"},
-      {"download, no address", u"", true, {}, u"2"},
-      {"download, not a web address", u"\\\\server\\share\\new.exe", true, {}, u"2"},
-      {"later", u"http://update.test/new.exe", false, {}, u""},
+      {"download", u"http://update.test/new.exe", true, {u"http://update.test/new.exe"}, true},
+      {"download, no address", u"", true, {}, true},
+      {"download, not a web address", u"\\\\server\\share\\new.exe", true, {}, true},
+      {"later", u"http://update.test/new.exe", false, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,7 +214,7 @@ TEST_F(AccountDialogTest, UpdatePromptButtons) {
     }
     EXPECT_TRUE(prompt.State().closeRequested);
     EXPECT_EQ(b.shell.opened, c.opened);
-    EXPECT_EQ(b.session.UpdateChoice, c.choice);
+    EXPECT_EQ(b.session.UpdateChosen, c.chosen);
   }
 }
 

@@ -52,7 +52,7 @@ class AccountFormsTest : public ::testing::Test {
     return SubmitPasswordChange(http_, session_, profile_, localizer_, form);
   }
   void LogIn() {
-    session_.LoggedIn = 1;
+    session_.LoggedIn = true;
     session_.RegisterUrl = Utf8ToText(kRegisterAfterLogin);
     session_.PasswordChangeUrl = Utf8ToText(kPasswordAfterLogin);
   }

@@ -24,7 +24,7 @@ inline constexpr char16_t kAliceDz24Credential[] =
 struct ConnectionBench {
   explicit ConnectionBench(TextView scheme) {
     Session& session = b.session;
-    session.LoggedIn = 1;
+    session.LoggedIn = true;
     session.UserName = u"abc";
     session.UserPassword = u"pw-abc";
     session.ControlServerAddress = u"10.0.0.1:80";

@@ -32,7 +32,7 @@ class HandlerFailuresTest : public ::testing::Test {
     }
   }
   void StartLoggedIn() {
-    b_.launcher.onLogin = [this] { b_.session.LoggedIn = 1; };
+    b_.launcher.onLogin = [this] { b_.session.LoggedIn = true; };
     main_.FormCreate();
     ASSERT_EQ(main_.State().stage, MainWindowStage::Running);
   }

@@ -28,7 +28,7 @@ Text CatalogueOf(const std::vector<Text>& names) {
 // `connectedRow`: what each case of a table starts from.
 struct ConnectedWindow {
   ConnectedWindow(const std::vector<Text>& lines, std::size_t connectedRow) {
-    b.session.LoggedIn = 1;
+    b.session.LoggedIn = true;
     b.session.UserName = u"abc";
     b.session.UserPassword = u"pw";
     b.session.LineCatalogue = ParseCatalogue(CatalogueOf(lines));
@@ -53,7 +53,7 @@ class IpChangeTest : public ::testing::Test {
 
   void UseLines(const std::vector<Text>& names) {
     Session& session = b_.session;
-    session.LoggedIn = 1;
+    session.LoggedIn = true;
     session.UserName = u"abc";
     session.UserPassword = u"pw-abc";
     session.ControlServerAddress = u"10.0.0.1:80";

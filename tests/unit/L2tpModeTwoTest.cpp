@@ -48,7 +48,7 @@ class NetworkWithL2tp final : public NetworkChanges {
 struct ModeTwoWindow {
   ModeTwoWindow() {
     services.AddWindowsRasServices();
-    b.session.LoggedIn = 1;
+    b.session.LoggedIn = true;
     b.session.UserName = u"abc";
     b.session.UserPassword = u"pw-abc";
     b.session.LineCatalogue =

@@ -133,7 +133,7 @@ TEST_F(LineSelectionTest, TheFullRebuildRestoresTheSavedAreaAndLine) {
 
 TEST_F(LineSelectionTest, TheSetUpStepListsThroughTheLineServices) {
   b_.registry.Set(b_.keys.machine, u"AREACombobox2", Text(u"1"));
-  b_.session.MainShowState = u"2";
+  b_.session.MainSetUpPending = true;
   main_.mainshowTimer();
   EXPECT_EQ(State().AreaTxt2.SelectedText(), u"South");
   EXPECT_EQ(RowNames(), std::vector<Text>{u"SZ-01"});
@@ -143,7 +143,7 @@ TEST_F(LineSelectionTest, TheSetUpStepListsThroughTheLineServices) {
 
   // Without a catalogue the rebuild fails and the first-area fallback lists nothing.
   b_.session.LineCatalogue.reset();
-  b_.session.MainShowState = u"2";
+  b_.session.MainSetUpPending = true;
   main_.mainshowTimer();
   EXPECT_TRUE(State().AreaTxt2.items.empty());
   EXPECT_TRUE(State().IPAddrTxt.items.empty());

@@ -38,7 +38,7 @@ class ListDownloadsTest : public ::testing::Test {
     session_.FallbackServerAddress = u"10.0.0.2:7000";
     session_.UserName = u"alice";
     session_.ListViewToken = u"0a1b2c3d";
-    session_.GameModeOffered = u"2";
+    session_.GameModeOffered = true;
   }
 
   ScriptedHttp http_;
@@ -174,22 +174,19 @@ TEST_F(ListDownloadsTest, EmptyOrFailedRouteListsKeepTheItemsAndSelectTheFirst) 
 }
 
 TEST_F(ListDownloadsTest, NoRouteRequestAndNoRouteCatalogueUnlessOffered) {
-  for (const char16_t* offered : {u"", u"1", u"0", u"02", u"2 "}) {
-    SCOPED_TRACE(TextToUtf8(offered));
-    ScriptedHttp http;
-    session_.GameModeOffered = offered;
-    session_.RouteCatalogue = ParseCatalogue(kRoutes);
-    http.Enqueue(ScriptedHttp::Body(kLines));
-    http.Enqueue(ScriptedHttp::Body(kRoutes));
+  ScriptedHttp http;
+  session_.GameModeOffered = false;
+  session_.RouteCatalogue = ParseCatalogue(kRoutes);
+  http.Enqueue(ScriptedHttp::Body(kLines));
+  http.Enqueue(ScriptedHttp::Body(kRoutes));
 
-    const LoginListsResult result = DownloadListsAfterLogin(http, session_);
+  const LoginListsResult result = DownloadListsAfterLogin(http, session_);
 
-    EXPECT_EQ(http.RequestedUrls(), std::vector<std::string>{Url(kLineListPath)});
-    EXPECT_FALSE(result.routes.requested);
-    EXPECT_FALSE(result.routes.selectFirstRouteType);
-    EXPECT_FALSE(result.routes.routeTypeItems.has_value());
-    EXPECT_EQ(session_.RouteCatalogue, nullptr);
-  }
+  EXPECT_EQ(http.RequestedUrls(), std::vector<std::string>{Url(kLineListPath)});
+  EXPECT_FALSE(result.routes.requested);
+  EXPECT_FALSE(result.routes.selectFirstRouteType);
+  EXPECT_FALSE(result.routes.routeTypeItems.has_value());
+  EXPECT_EQ(session_.RouteCatalogue, nullptr);
 }
 
 TEST_F(ListDownloadsTest, RefreshReplacesOnlyTheLineCatalogue) {

@@ -152,7 +152,7 @@ TEST_F(LoginExchangeTest, RejectionsShowTheirMessageAndChangeNothing) {
 
       EXPECT_EQ(result.status, c.status);
       EXPECT_EQ(result.message, language == 2 ? c.english : c.chinese);
-      EXPECT_EQ(session.LoggedIn, 0);
+      EXPECT_FALSE(session.LoggedIn);
       EXPECT_TRUE(session.UserName.empty());
       EXPECT_TRUE(session.AccountInfoText.empty());
       EXPECT_TRUE(session.HelpUrl.empty());
@@ -184,7 +184,7 @@ TEST_F(LoginExchangeTest, AcceptedLoginSetsTheSessionAddressesAndStatusStrip) {
 
   EXPECT_EQ(result.status, UsercheckStatus::Accepted);
   EXPECT_TRUE(result.message.empty());
-  EXPECT_EQ(session_.LoggedIn, 1);
+  EXPECT_TRUE(session_.LoggedIn);
   EXPECT_EQ(session_.UserName, u"alice");
   EXPECT_EQ(session_.UserPassword, u"secret");
   EXPECT_EQ(session_.AccountInfoText, u"有效期至2025-07-01，剩余30天");
@@ -257,16 +257,16 @@ TEST_F(LoginExchangeTest, RegistryFailureDoesNotStopTheLogin) {
 
   EXPECT_EQ(result.status, UsercheckStatus::Accepted);
   EXPECT_FALSE(result.loginValuesSaved);
-  EXPECT_EQ(session_.LoggedIn, 1);
+  EXPECT_TRUE(session_.LoggedIn);
 }
 
 TEST_F(LoginExchangeTest, ErrorThenCorrectRetryLogsIn) {
   http_.Enqueue(ScriptedHttp::Body(u"error"));
   http_.Enqueue(ScriptedHttp::Body(u"ok"));
   EXPECT_EQ(Send().status, UsercheckStatus::WrongCredentials);
-  EXPECT_EQ(session_.LoggedIn, 0);
+  EXPECT_FALSE(session_.LoggedIn);
   EXPECT_EQ(Send().status, UsercheckStatus::Accepted);
-  EXPECT_EQ(session_.LoggedIn, 1);
+  EXPECT_TRUE(session_.LoggedIn);
 }
 
 }  // namespace

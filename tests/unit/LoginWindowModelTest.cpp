@@ -119,7 +119,7 @@ TEST_F(LoginWindowTest, DiscoveryShowsItsStatusBeforeAskingAndEndsTheAttemptWhen
             std::vector<Text>{u"服务器繁忙或此时网络质量差，请重新尝试连接或稍后再试"});
   EXPECT_FALSE(Login().Label3.visible);
   EXPECT_FALSE(Login().closeRequested);
-  EXPECT_EQ(b_.session.LoggedIn, 0);
+  EXPECT_FALSE(b_.session.LoggedIn);
 }
 
 TEST_F(LoginWindowTest, RejectedAnswersKeepTheWindowOpenWithTheirMessage) {
@@ -155,7 +155,7 @@ TEST_F(LoginWindowTest, RejectedAnswersKeepTheWindowOpenWithTheirMessage) {
     }
     EXPECT_EQ(login.State().focus.target, LoginWindowControl::edt_user);
     EXPECT_FALSE(login.State().closeRequested);
-    EXPECT_EQ(b.session.LoggedIn, 0);
+    EXPECT_FALSE(b.session.LoggedIn);
     EXPECT_EQ(main.State().userlabel.text, u"");
   }
 }
@@ -171,7 +171,7 @@ TEST_F(LoginWindowTest, AnAcceptedLoginFillsTheMainWindowLoadsTheListsAndCloses)
   login_.btn_loginClick();
 
   EXPECT_TRUE(Login().closeRequested);
-  EXPECT_EQ(b_.session.LoggedIn, 1);
+  EXPECT_TRUE(b_.session.LoggedIn);
   EXPECT_EQ(Main().userlabel.text, u"用户名：alice  有效期至2030-01-01");
   EXPECT_EQ(Main().statuslabel.text, u"未连接");
   EXPECT_EQ(Main().localiplabel.text, u"本地IP为：203.0.113.7");
@@ -238,7 +238,7 @@ TEST_F(LoginWindowTest, AnEmptyOrFailedRouteListLeavesTheAllGamesEntrySelectedIn
       login.MutableState().edt_pass.text = u"pw";
       login.btn_loginClick();
 
-      ASSERT_EQ(b.session.LoggedIn, 1);
+      ASSERT_TRUE(b.session.LoggedIn);
       const std::vector<std::string> urls = b.http.RequestedUrls();
       EXPECT_EQ(std::count(urls.begin(), urls.end(), routeList), 1);
       EXPECT_FALSE(b.session.RouteCatalogue);
@@ -331,7 +331,7 @@ TEST_F(LoginWindowTest, VersionGatePaths) {
     int usercheckRequests = 0;
     for (const std::string& url : b.http.RequestedUrls()) usercheckRequests += url == kUsercheck;
     EXPECT_EQ(usercheckRequests, c.loginSent ? 1 : 0);
-    EXPECT_EQ(b.session.LoggedIn, c.loginSent ? 1 : 0);
+    EXPECT_EQ(b.session.LoggedIn, c.loginSent);
     EXPECT_TRUE(login.State().closeRequested);  // by the login or by the update path
     EXPECT_EQ(b.shell.opened, c.opened);
     EXPECT_EQ(main.TimerNamed("vercheck").Enabled(), c.reminderStarted);
@@ -350,7 +350,7 @@ TEST_F(LoginWindowTest, BannerAndButtons) {
   EXPECT_FALSE(Login().closeRequested);
   login_.btn_exitClick();
   EXPECT_TRUE(Login().closeRequested);
-  EXPECT_EQ(b_.session.LoggedIn, 0);
+  EXPECT_FALSE(b_.session.LoggedIn);
 }
 
 // --- Remembered login and language ---

@@ -24,7 +24,7 @@ class MainWindowTest : public ::testing::Test {
   }
   // Logs in as the login window would, without the exchange.
   void LoginOnCreate() {
-    b_.launcher.onLogin = [this] { b_.session.LoggedIn = 1; };
+    b_.launcher.onLogin = [this] { b_.session.LoggedIn = true; };
   }
   const MainWindowState& State() const { return main_.State(); }
 
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, AnEnglishLoginEnablesTheTrayWithTheEnglishTitle) {
     ASSERT_TRUE(login.State().closeRequested);
   };
   main_.FormCreate();
-  EXPECT_EQ(b_.session.LoggedIn, 1);
+  EXPECT_TRUE(b_.session.LoggedIn);
   EXPECT_FALSE(State().exitCode);
   EXPECT_EQ(State().caption, u"Dezor Network Game Client v2.1");
   EXPECT_TRUE(b_.tray.enabled);
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, InSimulatedModeBothCaptionsSaySoInTheChosenLanguage) {
     login.MutableState().lang.selected = 1;
     login.langChange();
     loginCaptionAfter = login.State().caption;
-    b_.session.LoggedIn = 1;
+    b_.session.LoggedIn = true;
   };
   main_.FormCreate();
   EXPECT_EQ(loginCaptionBefore, u"Dezor v2.1 (模拟网络)");
@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, InSimulatedModeBothCaptionsSaySoInTheChosenLanguage) {
 
 TEST_F(MainWindowTest, TheSetUpStepRuns100msAfterShowing) {
   b_.session.ControlServerAddress = u"10.0.0.1:80";
-  b_.session.GameModeOffered = u"2";
+  b_.session.GameModeOffered = true;
   b_.session.UserDigest = u"u";
   b_.session.PasswordDigest = u"p";
   b_.registry.Set(b_.keys.user, u"selectdnsindex", Text(u"2"));
@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, TheSetUpStepRuns100msAfterShowing) {
   main_.MutableState().IPAddrTxt = ComboBox{{u"Tokyo 1", u"Tokyo 2"}, 1};
 
   main_.FormShow();
-  EXPECT_EQ(b_.session.MainShowState, u"2");
+  EXPECT_TRUE(b_.session.MainSetUpPending);
   b_.loop.AdvanceBy(99);
   EXPECT_TRUE(b_.log.empty());
   b_.loop.AdvanceBy(1);
@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, TheSetUpStepRuns100msAfterShowing) {
   EXPECT_EQ(State().web1.url, u"http://10.0.0.1:80/zelvoclient21/maintop.htm");
   EXPECT_EQ(State().web2.url, u"http://10.0.0.1:80/zelvoclient21/news.htm");
   EXPECT_EQ(State().web3.url, u"http://10.0.0.1:80/zelvoclient21/app.htm");
-  EXPECT_EQ(b_.session.MainShowState, u"1");
+  EXPECT_FALSE(b_.session.MainSetUpPending);
   EXPECT_FALSE(main_.TimerNamed("mainshow").Enabled());
 
   b_.loop.AdvanceBy(1000);  // it ran once
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, TheSetUpStepRuns100msAfterShowing) {
 
 TEST_F(MainWindowTest, TheSetUpStepFallsBackToTheFirstAreaAndHidesTheGameTabWhenNotOffered) {
   b_.services.rebuildSucceeds = false;
-  b_.session.GameModeOffered = u"1";
+  b_.session.GameModeOffered = false;
   b_.session.UiLanguage = 2;
   main_.FormShow();
   main_.mainshowTimer();
@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, TheSetUpStepFallsBackToTheFirstAreaAndHidesTheGameTabWhen
 
 TEST_F(MainWindowTest, ASetUpTickWithoutAShowingOnlyRefreshesPagesAndSelection) {
   b_.session.ControlServerAddress = u"10.0.0.1:80";
-  b_.session.MainShowState = u"1";
+  b_.session.MainSetUpPending = false;
   StoreMachine(u"apptype", u"1");
   main_.mainshowTimer();
   EXPECT_TRUE(b_.log.empty());
@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, CloseQuestion) {
 }
 
 TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn) {
-  b_.session.LoggedIn = 1;
+  b_.session.LoggedIn = true;
   b_.session.AppDir = u"C:\\Dezor\\";
   b_.disk.AddFile(u"C:\\Dezor\\route.bat");
   b_.disk.AddFile(u"C:\\Dezor\\delroute.bat");
@@ -359,7 +359,7 @@ TEST_F(MainWindowTest, TheCloseStepUndoesInOrderAndSavesTheSelectionWhenLoggedIn
 
 TEST_F(MainWindowTest, TheCloseStepSavesNothingWithoutALoginAndSkipsMissingBatchFiles) {
   b_.session.AppDir = u"C:\\Dezor\\";
-  b_.session.LoggedIn = 0;
+  b_.session.LoggedIn = false;
   main_.FormClose();
   EXPECT_FALSE(b_.registry.HasKey(b_.keys.machine));
   EXPECT_EQ(b_.disk.DeleteRequests(),

@@ -41,10 +41,10 @@ TEST_F(ServiceDiscoveryTest, PrimaryAnswerSetsEveryValueAndTheFirstRowOfTheAddre
   EXPECT_EQ(session_.UserPeerIp, u"203.0.113.7");
   EXPECT_EQ(session_.BypassIp, u"198.51.100.9");
   EXPECT_EQ(session_.ServerVersion, u"2.1");
-  EXPECT_EQ(session_.UpdateMode, u"0");
-  EXPECT_EQ(session_.GameModeOffered, u"2");
+  EXPECT_FALSE(session_.UpdateForced);
+  EXPECT_TRUE(session_.GameModeOffered);
   EXPECT_EQ(session_.UpdateUrl, u"http://dl.example/setup.exe");
-  EXPECT_EQ(session_.IpChangeOffered, u"2");
+  EXPECT_TRUE(session_.IpChangeOffered);
   EXPECT_EQ(session_.ControlServerAddress, u"10.1.1.1:8080");
   EXPECT_EQ(session_.FallbackServerAddress, u"f.example:7000");
   ASSERT_EQ(http_.Requests().size(), 1u);
@@ -100,19 +100,22 @@ TEST_F(ServiceDiscoveryTest, BothHostsSilentGivesTheBusyMessageAndChangesNothing
 TEST_F(ServiceDiscoveryTest, MalformedAnswersLeaveMissingValuesEmpty) {
   struct Case {
     const char16_t* answer;
-    Text peer, bypass, version, mode, game, control, updateUrl, ipChange;
+    Text peer, bypass, version;
+    bool forced, game;
+    Text control, updateUrl;
+    bool ipChange;
   };
   const Case cases[] = {
       // Only two fields: everything after them empty, also the control server.
-      {u"1.2.3.4|2.2", u"1.2.3.4", u"", u"2.2", u"", u"", u"", u"", u""},
+      {u"1.2.3.4|2.2", u"1.2.3.4", u"", u"2.2", false, false, u"", u"", false},
       // Empty pieces before a separator are skipped, so later fields move forward.
-      {u"1.2.3.4||2.1-0-1|h:1", u"1.2.3.4", u"", u"2.1", u"0", u"1", u"h:1", u"", u""},
+      {u"1.2.3.4||2.1-3-2|h:1", u"1.2.3.4", u"", u"2.1", true, true, u"h:1", u"", false},
       // A download address without parentheses stays as it is.
-      {u"a-b|v-m-g|h:2|http://x/y|1", u"a", u"b", u"v", u"m", u"g", u"h:2", u"http://x/y", u"1"},
+      {u"a-b|v-m-g|h:2|http://x/y|2", u"a", u"b", u"v", false, false, u"h:2", u"http://x/y", true},
       // Six fields: the sixth is dropped.
-      {u"a|b|c|(d)|e|f", u"a", u"", u"b", u"", u"", u"c", u"d", u"e"},
+      {u"a|b|c|(d)|2|f", u"a", u"", u"b", false, false, u"c", u"d", true},
       // Text without any separator: the whole text is F1.
-      {u"garbage", u"garbage", u"", u"", u"", u"", u"", u"", u""},
+      {u"garbage", u"garbage", u"", u"", false, false, u"", u"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(TextToUtf8(c.answer));
@@ -122,7 +125,7 @@ TEST_F(ServiceDiscoveryTest, MalformedAnswersLeaveMissingValuesEmpty) {
     EXPECT_EQ(session.UserPeerIp, c.peer);
     EXPECT_EQ(session.BypassIp, c.bypass);
     EXPECT_EQ(session.ServerVersion, c.version);
-    EXPECT_EQ(session.UpdateMode, c.mode);
+    EXPECT_EQ(session.UpdateForced, c.forced);
     EXPECT_EQ(session.GameModeOffered, c.game);
     EXPECT_EQ(session.ControlServerAddress, c.control);
     EXPECT_EQ(session.UpdateUrl, c.updateUrl);
@@ -165,7 +168,7 @@ TEST_F(ServiceDiscoveryTest, VersionGateHasThreeOutcomesByVersionAndUpdateMode) 
 
 TEST_F(ServiceDiscoveryTest, OfferedUpdateStatusTextFollowsTheLanguage) {
   session_.ServerVersion = u"2.2";
-  session_.UpdateMode = u"1";
+  session_.UpdateForced = false;
   session_.UiLanguage = 2;
   EXPECT_EQ(ApplyVersionGate(session_, localizer_).statusText,
             u"There have been updated version, the old version may not be available, we "
@@ -176,10 +179,31 @@ TEST_F(ServiceDiscoveryTest, OfferedUpdateStatusTextFollowsTheLanguage) {
 }
 
 TEST_F(ServiceDiscoveryTest, LoginGoesOnAfterThePromptUnlessTheDownloadWasChosen) {
-  const std::pair<Text, bool> cases[] = {{u"", true}, {u"1", true}, {u"2", false}};
-  for (const auto& [choice, proceeds] : cases) {
-    session_.UpdateChoice = choice;
-    EXPECT_EQ(LoginProceedsAfterUpdatePrompt(session_), proceeds) << TextToUtf8(choice);
+  for (const bool chosen : {false, true}) {
+    session_.UpdateChosen = chosen;
+    EXPECT_EQ(LoginProceedsAfterUpdatePrompt(session_), !chosen) << chosen;
+  }
+}
+
+TEST_F(ServiceDiscoveryTest, TheOfferedFeaturesAndTheForcedUpdateAreTheirCodesExactly) {
+  struct Case {
+    const char16_t* code;
+    bool offered;  // "2" for the game mode and the IP change
+    bool forced;   // "3" for the update mode
+  };
+  const Case cases[] = {
+      {u"2", true, false}, {u"3", false, true}, {u"", false, false}, {u"1", false, false},
+      {u"0", false, false}, {u"02", false, false}, {u"2 ", false, false}, {u"03", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TextToUtf8(c.code));
+    Session session;
+    const Text code = c.code;
+    ApplyDiscoveryAnswer(session, profile_, u"a-b|2.1-" + code + u"-" + code + u"|h:1|(u)|" + code,
+                         DiscoverySource::Primary);
+    EXPECT_EQ(session.GameModeOffered, c.offered);
+    EXPECT_EQ(session.IpChangeOffered, c.offered);
+    EXPECT_EQ(session.UpdateForced, c.forced);
   }
 }
 

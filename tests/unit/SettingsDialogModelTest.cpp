@@ -95,15 +95,15 @@ TEST_F(SettingsDialogTest, CreateWithAnUnknownDnsIndexChecksNoChoiceAndKeepsTheS
 TEST_F(SettingsDialogTest, ShowHidesTheIpChangeGroupsWithoutTheOfferAndDisablesAllButDnsWhileConnected) {
   struct Case {
     const char* name;
-    const char16_t* offered;
+    bool offered;
     bool connected;
     bool ipChangeShown;
     bool optionsEnabled;
   };
   const Case cases[] = {
-      {"offered, disconnected", u"2", false, true, true},
-      {"not offered", u"1", false, false, true},
-      {"offered, connected", u"2", true, true, false},
+      {"offered, disconnected", true, false, true, true},
+      {"not offered", false, false, false, true},
+      {"offered, connected", true, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -205,7 +205,7 @@ class VirtualDay {
     run_->network.UndoLeftovers();
     run_->network.getlocaldns();
     run_->network.Routing().SizeRouteLists();
-    session.LoggedIn = 1;
+    session.LoggedIn = true;
     session.UserName = u"abc";
     session.UserPassword = u"pw-abc";
     session.ControlServerAddress = u"10.0.0.1:80";

@@ -126,7 +126,7 @@ TEST(UpdatePromptWindowTest, DownloadOpensTheUpdateAndRecordsTheChoice) {
 
   Click(window, IDC_TForm6_sButton1);
   EXPECT_EQ(b.shell.opened, std::vector<Text>{u"http://update.test/setup.exe"});
-  EXPECT_EQ(b.session.UpdateChoice, u"2");
+  EXPECT_TRUE(b.session.UpdateChosen);
   EXPECT_EQ(window.Handle(), nullptr);
 }
 
@@ -146,7 +146,7 @@ TEST(UpdatePromptWindowTest, ModalRunEndsAtTheCloseBoxWithoutAChoice) {
   EXPECT_TRUE(script.Ran());
   EXPECT_EQ(notice, u"已经有新版，请立即下载更新，否则可能无法使用");
   EXPECT_TRUE(b.shell.opened.empty());
-  EXPECT_EQ(b.session.UpdateChoice, u"");
+  EXPECT_FALSE(b.session.UpdateChosen);
 }
 
 }  // namespace

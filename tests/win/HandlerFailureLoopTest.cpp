@@ -131,7 +131,7 @@ class HandlerFailurePolicyLoopTest : public ::testing::Test {
 };
 
 TEST_F(HandlerFailurePolicyLoopTest, MidSessionAWindowAndATimerFailAndTheClientGoesOn) {
-  b_.launcher.onLogin = [this] { b_.session.LoggedIn = 1; };
+  b_.launcher.onLogin = [this] { b_.session.LoggedIn = true; };
   main_.FormCreate();
   ASSERT_EQ(main_.State().stage, MainWindowStage::Running);
   loop_.SetFailureHandler([this](const std::exception_ptr& f) { Report("timer or task", f); });

@@ -191,7 +191,7 @@ TEST(LoginWindowUpdateTest, TheStatusLineShowsTheOfferedUpdateBehindTheUpdatePro
   EXPECT_EQ(statusBehindPrompt, u"已经新版本，旧版本可能无法使用，建议您下载最新版本");
   EXPECT_TRUE(statusShown);
   EXPECT_EQ(promptNotice, u"已经有新版，请立即下载更新，否则可能无法使用");
-  EXPECT_EQ(b.session.LoggedIn, 1);
+  EXPECT_TRUE(b.session.LoggedIn);
   EXPECT_EQ(window.Handle(), nullptr);  // closed by the accepted login
 }
 
@@ -249,7 +249,7 @@ TEST_F(LoginWindowTest, ExitButtonEscapeAndCloseBoxCloseWithoutLogin) {
     }
     EXPECT_EQ(window.Handle(), nullptr);
     EXPECT_TRUE(window.State().closeRequested);
-    EXPECT_EQ(bench.session.LoggedIn, 0);
+    EXPECT_FALSE(bench.session.LoggedIn);
   }
 }
 

@@ -95,7 +95,7 @@ class MainWindowTest : public ::testing::Test {
       login.FormCreate();
       login.MutableState().lang.selected = 1;
       login.langChange();
-      b_.session.LoggedIn = 1;
+      b_.session.LoggedIn = true;
     };
   }
   void CreateLoggedIn() {
@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, WithoutALoginTheWindowIsNeverShownAndTheLoopEnds) {
   EXPECT_EQ(b_.launcher.shown, std::vector<std::string>{"login"});
   EXPECT_EQ(model_.State().exitCode, 0);
   EXPECT_EQ(window_.Handle(), nullptr);
-  EXPECT_TRUE(b_.session.MainShowState.empty());  // the show step never ran
+  EXPECT_FALSE(b_.session.MainSetUpPending);
   EXPECT_TRUE(b_.loop.Terminating());
   EXPECT_FALSE(tray_.Enabled());
 }
@@ -350,7 +350,7 @@ TEST_P(MainWindowRouteTypeTest, AnEmptyRouteListLeavesTheHiddenBoxWithItsAllGame
   const RouteTypeCase& c = GetParam();
   LogInWithAnEmptyRouteList();
   ASSERT_TRUE(window_.Create(Module()));
-  ASSERT_EQ(b_.session.LoggedIn, 1);
+  ASSERT_TRUE(b_.session.LoggedIn);
   const std::vector<std::string> urls = b_.http.RequestedUrls();
   EXPECT_EQ(std::count(urls.begin(), urls.end(), routeListUrl_), 1);
   b_.loop.AdvanceBy(100);  // the set-up step shows the tabs: game routing is offered

@@ -63,7 +63,7 @@ class RefServerExchangesTest : public ::testing::Test {
 
 TEST_F(RefServerExchangesTest, DiscoveryAnnouncesTheControlServer) {
   ASSERT_TRUE(RunDiscovery(http_, session_, profile_, localizer_).answered);
-  EXPECT_EQ(session_.GameModeOffered, u"2");
+  EXPECT_TRUE(session_.GameModeOffered);
   EXPECT_EQ(session_.FallbackServerAddress,
             HostAndPort(u"127.0.0.1", profile_.FallbackDiscoveryPort));
   EXPECT_EQ(session_.ControlServerAddress.rfind(u"127.0.0.1:", 0), 0u);
@@ -94,7 +94,7 @@ TEST_F(RefServerExchangesTest, AccountStatesInEachLanguage) {
     const Text& shown =
         c.status == UsercheckStatus::Accepted ? session_.AccountInfoText : result.message;
     EXPECT_EQ(shown.rfind(c.startOfTextOrMessage, 0), 0u) << TextToUtf8(shown);
-    EXPECT_EQ(session_.LoggedIn, c.status == UsercheckStatus::Accepted ? 1 : 0);
+    EXPECT_EQ(session_.LoggedIn, c.status == UsercheckStatus::Accepted);
   }
 }
 

@@ -33,7 +33,7 @@ bool Checked(const DialogWindow& window, int id) {
 
 TEST_F(SettingsWindowTest, OpensWithTheStoredOptionsAndTheEnglishCaptionsHidingTheIpChangeWithoutTheOffer) {
   b_.session.UiLanguage = 2;
-  b_.session.IpChangeOffered = u"1";
+  b_.session.IpChangeOffered = false;
   b_.settings.SaveDnsChoice(u"3", u"223.5.5.5,223.6.6.6");
   SettingsWindow window(b_.context, hotKey_, network_, b_.connection);
   ASSERT_TRUE(OpenModeless(window, IDD_SETTINGS));
@@ -53,7 +53,7 @@ TEST_F(SettingsWindowTest, OpensWithTheStoredOptionsAndTheEnglishCaptionsHidingT
 }
 
 TEST_F(SettingsWindowTest, WhileConnectedOnlyTheDnsChoiceCanBeChanged) {
-  b_.session.IpChangeOffered = u"2";
+  b_.session.IpChangeOffered = true;
   b_.connection.SetConnected(true);
   SettingsWindow window(b_.context, hotKey_, network_, b_.connection);
   ASSERT_TRUE(OpenModeless(window, IDD_SETTINGS));
@@ -68,7 +68,7 @@ TEST_F(SettingsWindowTest, WhileConnectedOnlyTheDnsChoiceCanBeChanged) {
 }
 
 TEST_F(SettingsWindowTest, RefusesBothAutomaticOptionsThenStoresTheChangedHotKey) {
-  b_.session.IpChangeOffered = u"2";
+  b_.session.IpChangeOffered = true;
   SettingsWindow window(b_.context, hotKey_, network_, b_.connection);
   ASSERT_TRUE(OpenModeless(window, IDD_SETTINGS));
   Click(window, IDC_TForm7_sRadioButton3);
@@ -98,7 +98,7 @@ TEST_F(SettingsWindowTest, RefusesBothAutomaticOptionsThenStoresTheChangedHotKey
 }
 
 TEST_F(SettingsWindowTest, WhatTheUserClickedOrChoseSurvivesARenderWhileAnotherWindowWaits) {
-  b_.session.IpChangeOffered = u"2";
+  b_.session.IpChangeOffered = true;
   SettingsWindow window(b_.context, hotKey_, network_, b_.connection);
   ASSERT_TRUE(OpenModeless(window, IDD_SETTINGS));
   ASSERT_FALSE(Checked(window, IDC_TForm7_redialcheck));

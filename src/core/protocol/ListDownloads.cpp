@@ -37,7 +37,7 @@ bool DownloadLineCatalogue(HttpPort& http, Session& session) {
 
 RouteCatalogueDownload DownloadRouteCatalogue(HttpPort& http, Session& session) {
   RouteCatalogueDownload download;
-  if (session.GameModeOffered != kGameModeOn) {
+  if (!session.GameModeOffered) {
     session.RouteCatalogue.reset();
     return download;
   }

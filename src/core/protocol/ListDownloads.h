@@ -31,7 +31,7 @@ inline constexpr char kRouteListPath[] = "/sysadmin/gameapi/routelistzelvo21.php
 bool DownloadLineCatalogue(HttpPort& http, Session& session);
 
 struct RouteCatalogueDownload {
-  bool requested = false;  // GameModeOffered was "2"
+  bool requested = false;  // GameModeOffered
   bool received = false;   // a non-empty body became the RouteCatalogue
   // The new items of `routetype` (the route type names in server order) when the
   // lists arrived; unset when the list keeps the items it already has.
@@ -40,7 +40,7 @@ struct RouteCatalogueDownload {
   bool selectFirstRouteType = false;
 };
 
-// Only when GameModeOffered is "2": GETs the route lists and makes a non-empty
+// Only when GameModeOffered: GETs the route lists and makes a non-empty
 // body the new RouteCatalogue; an empty body or a failure keeps the catalogue
 // the session has. When game routing is not offered nothing is requested and the
 // session holds no RouteCatalogue.

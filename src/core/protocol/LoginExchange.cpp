@@ -86,7 +86,7 @@ UsercheckResult SendUsercheck(HttpPort& http, Session& session, const Localizer&
     return result;
   }
 
-  session.LoggedIn = 1;
+  session.LoggedIn = true;
   FormWebAddresses(session);
   session.UserName = user;
   session.UserPassword = password;

@@ -22,13 +22,13 @@ void ApplyDiscoveryAnswer(Session& session, const ServiceProfile& profile, TextV
 
   const auto codes = SplitTo5(fields[1], u"-");
   session.ServerVersion = codes[0];
-  session.UpdateMode = codes[1];
-  session.GameModeOffered = codes[2];
+  session.UpdateForced = codes[1] == kForcedUpdateMode;
+  session.GameModeOffered = codes[2] == kOffered;
 
   // "(address)" split at "(" leaves "address)"; the second split drops the ")".
   const auto opened = SplitTo5(fields[3], u"(");
   session.UpdateUrl = SplitTo5(opened[0], u")")[0];
-  session.IpChangeOffered = fields[4];
+  session.IpChangeOffered = fields[4] == kOffered;
 
   const Text fallbackHost =
       HostAndPort(profile.FallbackDiscoveryHost, profile.FallbackDiscoveryPort);

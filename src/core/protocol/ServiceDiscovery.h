@@ -3,10 +3,11 @@
 // host which control server to use. The answer is one line of five "|" fields:
 //
 //   F1  public address "-" bypass address   -> UserPeerIp, BypassIp
-//   F2  version "-" update mode "-" game    -> ServerVersion, UpdateMode, GameModeOffered
+//   F2  version "-" update mode "-" game    -> ServerVersion, UpdateForced (mode "3"),
+//                                              GameModeOffered ("2")
 //   F3  control server "host:port"          -> by the address rule below
 //   F4  "(" download address ")"            -> UpdateUrl
-//   F5  feature code                        -> IpChangeOffered
+//   F5  feature code                        -> IpChangeOffered ("2")
 //
 // Address rule: an answer of the primary host makes F3 the control server and
 // the fallback discovery host the fallback; an answer of the fallback host makes
@@ -20,6 +21,9 @@
 namespace dezor {
 
 inline constexpr char kDiscoveryPath[] = "/sysadmin/useradmin/netcheckzelvo21.php";
+// The update mode that forces the download, and the code of an offered feature.
+inline constexpr TextView kForcedUpdateMode = u"3";
+inline constexpr TextView kOffered = u"2";
 
 enum class DiscoverySource { Primary, Fallback };
 

@@ -9,7 +9,7 @@ VersionGateResult ApplyVersionGate(Session& session, const Localizer& localizer)
   if (session.ServerVersion != kNewerVersion) return result;
   session.UpdateReminderCount = 0;
   result.startVersionReminder = true;
-  if (session.UpdateMode == kForcedUpdateMode) {
+  if (session.UpdateForced) {
     result.outcome = VersionGateOutcome::ForcedUpdate;
   } else {
     result.outcome = VersionGateOutcome::OfferUpdate;
@@ -19,7 +19,7 @@ VersionGateResult ApplyVersionGate(Session& session, const Localizer& localizer)
 }
 
 bool LoginProceedsAfterUpdatePrompt(const Session& session) {
-  return session.UpdateChoice != kUpdateChosen;
+  return !session.UpdateChosen;
 }
 
 }  // namespace dezor

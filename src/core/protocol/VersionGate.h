@@ -1,7 +1,7 @@
 #pragma once
 // The version gate right after discovery: "2.2" in ServerVersion announces a
 // newer client than this one. Then the version reminder starts and the update
-// is either forced (UpdateMode "3") or offered in the update prompt.
+// is either forced (UpdateForced) or offered in the update prompt.
 #include "core/base/Text.h"
 #include "core/l10n/Localizer.h"
 #include "core/session/Session.h"
@@ -10,9 +10,6 @@ namespace dezor {
 
 // The version announcement that means "a newer client exists".
 inline constexpr TextView kNewerVersion = u"2.2";
-inline constexpr TextView kForcedUpdateMode = u"3";
-// UpdateChoice once the user started the download in the update prompt.
-inline constexpr TextView kUpdateChosen = u"2";
 
 enum class VersionGateOutcome {
   ProceedWithLogin,  // no newer client: go on with the login request

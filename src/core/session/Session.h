@@ -8,9 +8,9 @@
 // and only the main thread reads or writes it. Components receive it by
 // reference; nothing else in the client holds mutable process-wide state.
 //
-// Conventions: an empty text means "not set"; byte flags hold 0 or 1; the
-// connection's options are typed (ConnectionOptions: on, off or unset); some
-// discovery and window values are the texts "2" (yes) and "1" (no).
+// Conventions: an empty text means "not set"; flags are bools, converted where
+// the server speaks text; the connection's options are typed
+// (ConnectionOptions: on, off or unset).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,17 +25,9 @@ class IniDocument;  // in-memory INI document of the line and route catalogues
 // Identifies a row of the line tree.
 using LineNodeId = std::uint32_t;
 
-using ByteFlag = std::uint8_t;
-
-// GameModeOffered when the service offers game routing (route lists, game tab).
-inline constexpr TextView kGameModeOn = u"2";
-// MainShowState from the show event until the set-up step ran, and after it.
-inline constexpr TextView kMainShowPending = u"2";
-inline constexpr TextView kMainShowDone = u"1";
-
 struct Session {
   // --- Identity and credentials (set by the login exchange) ---
-  ByteFlag LoggedIn = 0;
+  bool LoggedIn = false;
   Text UserName;
   Text UserPassword;
   Text UserDigest;       // 32 hex digits
@@ -50,12 +42,12 @@ struct Session {
   Text FallbackServerAddress;  // host:port tried once when a request fails
   Text UserPeerIp;
   Text BypassIp;
-  Text ServerVersion;          // "2.2" announces a newer client
-  Text UpdateMode;             // "3" forces the download
-  Text GameModeOffered;        // "2": route lists and the game tab
+  Text ServerVersion;           // "2.2" announces a newer client
+  bool UpdateForced = false;    // the download is not offered but required
+  bool GameModeOffered = false;  // route lists and the game tab
   Text UpdateUrl;
-  Text IpChangeOffered;        // "2": automatic change and hot key offered
-  Text UpdateChoice;           // "2" once the user chose to download
+  bool IpChangeOffered = false;  // automatic change and hot key offered
+  bool UpdateChosen = false;    // the user chose to download
   int UpdateReminderCount = 0;
   int ExpiryReminderCount = 0;
 
@@ -70,12 +62,12 @@ struct Session {
 
   // --- Catalogues: replaced, never merged, on each load ---
   std::shared_ptr<const IniDocument> LineCatalogue;
-  // Absent unless GameModeOffered is "2"; readers treat absent as empty.
+  // Absent unless GameModeOffered; readers treat absent as empty.
   std::shared_ptr<const IniDocument> RouteCatalogue;
 
   // --- User interface state ---
   int UiLanguage = 0;  // 1 Simplified, 2 English, 3 Traditional; 0 behaves as 1
-  Text MainShowState;  // "2" from the show event until the set-up step ran, then "1"
+  bool MainSetUpPending = false;  // from the show event until the set-up step ran
   int SavedAreaIndex = 0;
   std::optional<LineNodeId> CurrentLineNode;
   std::optional<LineNodeId> SelectedLineNode;

@@ -23,7 +23,7 @@ void RunMainWindowClose(MainWindowState& state, ClientContext& context,
                         HotKeyRegistrar& hotKey, IpChanger& ipChanger) {
   Session& session = context.session;
   MainWindowServices& services = context.services;
-  if (session.LoggedIn == 1) context.settings.SaveMainSelection(SelectionOf(state));
+  if (session.LoggedIn) context.settings.SaveMainSelection(SelectionOf(state));
   hotKey.Release();
   batchTest.EndOnExit();
   connection.EndOnExit();

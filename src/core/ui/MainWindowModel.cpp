@@ -83,7 +83,7 @@ void MainWindowModel::FormCreate() {
   // A failure inside the login window may already have ended the client.
   if (state_.exitCode) return;
   context_.services.CreateRasComponents();
-  if (context_.session.LoggedIn == 0) {
+  if (!context_.session.LoggedIn) {
     Close();
     return;
   }
@@ -94,7 +94,7 @@ void MainWindowModel::FormCreate() {
 }
 
 void MainWindowModel::FormShow() {
-  context_.session.MainShowState = Text(kMainShowPending);
+  context_.session.MainSetUpPending = true;
   timers_["mainshow"].SetEnabled(true);
 }
 

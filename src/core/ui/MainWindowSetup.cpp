@@ -22,7 +22,7 @@ void FillAreasAndLines(MainWindowState& state, ClientContext& context) {
   session.CheckDigestA = digests.A;
   session.CheckDigestB = digests.B;
 
-  const bool gamesOffered = session.GameModeOffered == kGameModeOn;
+  const bool gamesOffered = session.GameModeOffered;
   state.sLabel5.visible = gamesOffered;
   state.sPageControl1.visible = gamesOffered;
 
@@ -70,13 +70,13 @@ bool IsAllOtherGames(TextView gameName, const ClientContext& context) {
 }  // namespace
 
 void RunMainWindowSetup(MainWindowState& state, ClientContext& context) {
-  if (context.session.MainShowState == kMainShowPending) FillAreasAndLines(state, context);
+  if (context.session.MainSetUpPending) FillAreasAndLines(state, context);
   NavigatePages(state, context.session);
   RestoreGameSelection(state, context);
   if (!state.gameclassinfo.text.empty() || IsAllOtherGames(state.gamenameinfo.text, context)) {
     state.addgame.text = kChangeGame.In(context.localizer);
   }
-  context.session.MainShowState = Text(kMainShowDone);
+  context.session.MainSetUpPending = false;
 }
 
 }  // namespace dezor

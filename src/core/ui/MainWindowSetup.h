@@ -9,8 +9,8 @@ namespace dezor {
 
 // Everything but disabling the timer: the area and line lists, the check
 // digests, the game tab's visibility, the line caption, the local and chosen
-// DNS (only while MainShowState is "2"); then the three pages, the restored
-// game selection and tab, the game button's caption; MainShowState := "1".
+// DNS (only while MainSetUpPending); then the three pages, the restored
+// game selection and tab, the game button's caption; MainSetUpPending ends.
 void RunMainWindowSetup(MainWindowState& state, ClientContext& context);
 
 }  // namespace dezor

@@ -64,7 +64,7 @@ void SettingsDialogModel::FormShow() {
   ApplySettingsDialogCaptions(state_, session.UiLanguage, context_.localizer.Converter());
 
   SettingsDialogState& s = state_;
-  const bool ipChangeOffered = session.IpChangeOffered == u"2";
+  const bool ipChangeOffered = session.IpChangeOffered;
   SetShown(ipChangeOffered, {&s.sGroupBox1, &s.sLabel1, &s.sLabel2, &s.sGroupBox2},
            {&s.aclcheck, &s.acldelcheck, &s.shortcutkeycheck, &s.shortcutdelcheck});
   s.acltime.visible = ipChangeOffered;

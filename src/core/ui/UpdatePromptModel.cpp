@@ -28,7 +28,7 @@ void UpdatePromptModel::FormShow() {
 
 void UpdatePromptModel::sButton1Click() {
   OpenWebAddress(context_.shell, context_.session.UpdateUrl);
-  context_.session.UpdateChoice = Text(kUpdateChosen);
+  context_.session.UpdateChosen = true;
   state_.closeRequested = true;
 }
 

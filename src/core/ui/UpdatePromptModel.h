@@ -1,6 +1,6 @@
 #pragma once
 // The update prompt (TForm6): a newer client exists; download it now or later.
-// The download button opens UpdateUrl and sets UpdateChoice to "2"; the later
+// The download button opens UpdateUrl and sets UpdateChosen; the later
 // button and the close box just close.
 #include "core/ui/ClientContext.h"
 #include "core/ui/ControlState.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Opening the client's modal windows. Each call creates the window with its own
 // model, shows it modally and frees it; it returns when the window has closed.
-// Results travel through the session (LoggedIn, UpdateChoice) and through the
+// Results travel through the session (LoggedIn, UpdateChosen) and through the
 // main window's model, which the dialogs update themselves.
 //
 // The speed-test window is the exception: it lives for the whole program and
