@@ -45,11 +45,11 @@ bool RegistrationWindow::OnCommand(int controlId, int notifyCode, HWND /*control
   if (notifyCode != BN_CLICKED) return false;
   switch (controlId) {
     case IDC_TForm2_sButton1:
-      Forward([this] { model_.sButton1Click(); });
+      Forward([this] { model_.Submit(); });
       return true;
     case IDC_TForm2_sButton2:
     case IDCANCEL:  // Escape and the close box
-      Forward([this] { model_.sButton2Click(); });
+      Forward([this] { model_.Cancel(); });
       return true;
     case IDOK:  // Enter: the window has no default button
       return true;
@@ -90,8 +90,8 @@ void RegistrationWindow::Render(bool withRequests) {
   RenderLabel(*this, IDC_TForm2_sLabel7, state.sLabel7);
   RenderEdit(*this, IDC_TForm2_User_Address, state.User_Address);
   RenderLabel(*this, IDC_TForm2_sLabel9, state.sLabel9);
-  RenderButton(*this, IDC_TForm2_sButton1, state.sButton1);
-  RenderButton(*this, IDC_TForm2_sButton2, state.sButton2);
+  RenderButton(*this, IDC_TForm2_sButton1, state.submitButton);
+  RenderButton(*this, IDC_TForm2_sButton2, state.cancelButton);
   if (!withRequests) return;
   if (const auto field = focus_.Take(state.focus)) FocusControl(*this, ControlIdOf(*field));
 }

@@ -65,7 +65,7 @@ TEST_F(AccountDialogTest, RegistrationRefusalsShowTheirMessageAndFocusWithoutSen
     RegistrationDialogModel dialog(b.context, b.connection);
     FillValidRegistration(dialog.MutableState());
     c.edit(dialog.MutableState(), b.connection);
-    dialog.sButton1Click();
+    dialog.Submit();
 
     ASSERT_EQ(b.prompt.requests.size(), 1u);
     EXPECT_EQ(b.prompt.requests[0],
@@ -99,7 +99,7 @@ TEST_F(AccountDialogTest, RegistrationAnswersInWarningBoxesAndClosesOnOk) {
     // Events that queued up during the request run before the answer box.
     bool boxShownBeforePending = true;
     b.loop.PostToMainThread([&] { boxShownBeforePending = !b.prompt.requests.empty(); });
-    dialog.sButton1Click();
+    dialog.Submit();
 
     EXPECT_EQ(b.http.RequestedUrls(), std::vector<std::string>{kRegisterAfterLogin});
     EXPECT_FALSE(boxShownBeforePending);
@@ -114,7 +114,7 @@ TEST_F(AccountDialogTest, RegistrationAnswersInWarningBoxesAndClosesOnOk) {
 TEST_F(AccountDialogTest, RegistrationBeforeALoginGoesToTheAccountFormHost) {
   RegistrationDialogModel dialog(b_.context, b_.connection);
   FillValidRegistration(dialog.MutableState());
-  dialog.sButton1Click();
+  dialog.Submit();
   EXPECT_EQ(b_.http.RequestedUrls(), std::vector<std::string>{kRegisterBeforeLogin});
 }
 
@@ -169,7 +169,7 @@ TEST_F(AccountDialogTest, DialogCaptionsFollowTheLanguageWhenShown) {
   EXPECT_EQ(registration.State().caption, u"Register");
   EXPECT_EQ(registration.State().sLabel3.text, u"Confirm Password:");
   EXPECT_EQ(registration.State().sLabel9.text, u"need to fill in 1");
-  EXPECT_EQ(registration.State().sButton1.text, u"Submit");
+  EXPECT_EQ(registration.State().submitButton.text, u"Submit");
   EXPECT_EQ(password.State().caption, u"Update Password");
   EXPECT_EQ(password.State().sLabel1.text, u"UserID:");
   EXPECT_EQ(update.State().caption, u"Update");
@@ -183,7 +183,7 @@ TEST_F(AccountDialogTest, DialogCaptionsFollowTheLanguageWhenShown) {
   EXPECT_EQ(update.State().sButton1.text, b_.converter.ToTraditional(u"立即下载"));
 
   // Design captions before any showing.
-  EXPECT_EQ(RegistrationDialogModel(b_.context, b_.connection).State().sButton1.text, u"注  册");
+  EXPECT_EQ(RegistrationDialogModel(b_.context, b_.connection).State().submitButton.text, u"注  册");
   EXPECT_EQ(PasswordDialogModel(b_.context).State().sButton1.text, u"修  改");
 }
 

@@ -101,7 +101,7 @@ TEST_F(ConnectionTest, SchemeFiveDialsTheAccountBehindItsPrefixAndComesUp) {
   EXPECT_TRUE(State().btn_disconn.enabled);
   EXPECT_FALSE(Enabled("dialupstatus"));
   EXPECT_FALSE(Enabled("dialupcheck"));
-  EXPECT_TRUE(Enabled("Timer2"));  // the announcement runs while connected, once
+  EXPECT_TRUE(main_.Connection().WatcherRuns(Watcher::Announcement));  // while connected, once
   EXPECT_TRUE(Enabled("autodialstatus"));
   EXPECT_TRUE(Enabled("rast12"));
   // The account's own password: no status reports and no account checks.

@@ -12,10 +12,11 @@ import os
 import re
 import sys
 
-# The main window's timers of the connection's watchers, and the one file
-# that may switch them.
+# The main window's timers of the connection's watchers, by the window's names
+# and by the engine's, and the one file that may switch them.
 WATCHER_TIMERS = ("Timer2", "dialupcheck", "dialupstatus", "rast12", "statuscheck",
-                  "autodialstatus", "datecheck")
+                  "autodialstatus", "datecheck", "announcement", "dialDeadline", "dialWatch",
+                  "traffic", "statusReport", "dropWatch", "accountCheck")
 WATCHER_OWNER = "core/vpn/PhaseDrive.cpp"
 # The IP changer's schedules.
 SCHEDULE_TIMERS = ("autochangeline", "onechangetime")

@@ -16,11 +16,11 @@ void RegistrationDialogModel::FormShow() {
   state_.sLabel8.text = l.Localize(u"QQ:", u"QQ:");
   state_.sLabel7.text = l.Localize(u"地址:", u"Address:");
   state_.sLabel9.text = l.Localize(u"联系信息至少要填写一项", u"need to fill in 1");
-  state_.sButton1.text = l.Localize(u"注册", u"Submit");
-  state_.sButton2.text = l.Localize(u"取消", u"Cancel");
+  state_.submitButton.text = l.Localize(u"注册", u"Submit");
+  state_.cancelButton.text = l.Localize(u"取消", u"Cancel");
 }
 
-void RegistrationDialogModel::sButton1Click() {
+void RegistrationDialogModel::Submit() {
   const RegistrationForm form{state_.UserID.text,        state_.Upassword.text,
                               state_.Upassword2.text,    state_.User_True.text,
                               state_.User_Mobile.text,   state_.Email_Address.text,
@@ -35,6 +35,6 @@ void RegistrationDialogModel::sButton1Click() {
   if (result.outcome == RegistrationOutcome::Registered) state_.closeRequested = true;
 }
 
-void RegistrationDialogModel::sButton2Click() { state_.closeRequested = true; }
+void RegistrationDialogModel::Cancel() { state_.closeRequested = true; }
 
 }  // namespace dezor

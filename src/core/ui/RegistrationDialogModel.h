@@ -28,8 +28,8 @@ struct RegistrationDialogState {
   Label sLabel7{u"地址："};
   Edit User_Address;
   Label sLabel9{u"联系信息至少要填写一项", true, true, kRed};
-  Button sButton1{u"注  册"};
-  Button sButton2{u"取  消"};
+  Button submitButton{u"注  册"};
+  Button cancelButton{u"取  消"};
 
   FocusRequest<AccountFormField> focus;
   bool closeRequested = false;
@@ -45,8 +45,8 @@ class RegistrationDialogModel {
   RegistrationDialogState& MutableState() { return state_; }
 
   void FormShow();
-  void sButton1Click();  // register
-  void sButton2Click();  // cancel
+  void Submit();
+  void Cancel();
 
  private:
   ClientContext& context_;

@@ -30,13 +30,13 @@ class RasStatistics;
 // The main window's timers of the connection's watchers; only the phase
 // table's application (PhaseDrive) starts and stops them.
 struct ConnectionTimers {
-  Timer& Timer2;
-  Timer& dialupcheck;
-  Timer& dialupstatus;
-  Timer& rast12;
-  Timer& statuscheck;
-  Timer& autodialstatus;
-  Timer& datecheck;
+  Timer& announcement;
+  Timer& dialDeadline;
+  Timer& dialWatch;
+  Timer& traffic;
+  Timer& statusReport;
+  Timer& dropWatch;
+  Timer& accountCheck;
 
   // The timer of a watcher; none for health probing, which is the health
   // monitor's.

@@ -83,7 +83,7 @@ void DropWatcher::Redial() {
   const std::optional<int> seconds = session.Options.RedialSeconds;
   if (!seconds) return;
   if (*seconds > 0) {
-    scope_.timers.autodialstatus.SetInterval(IntervalOfSeconds(*seconds));
+    scope_.timers.dropWatch.SetInterval(IntervalOfSeconds(*seconds));
   } else {
     scope_.log.Note("autodialstatus",
                     u"redial interval " + DecimalText(*seconds) + u" is not a positive number: kept",

@@ -5,19 +5,19 @@ namespace dezor {
 Timer* ConnectionTimers::Of(Watcher watcher) const {
   switch (watcher) {
     case Watcher::DialWatch:
-      return &dialupstatus;
+      return &dialWatch;
     case Watcher::DialDeadline:
-      return &dialupcheck;
+      return &dialDeadline;
     case Watcher::Announcement:
-      return &Timer2;
+      return &announcement;
     case Watcher::Traffic:
-      return &rast12;
+      return &traffic;
     case Watcher::StatusReport:
-      return &statuscheck;
+      return &statusReport;
     case Watcher::AccountCheck:
-      return &datecheck;
+      return &accountCheck;
     case Watcher::DropWatch:
-      return &autodialstatus;
+      return &dropWatch;
     case Watcher::HealthProbing:
       return nullptr;
   }
